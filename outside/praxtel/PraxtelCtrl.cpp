@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -47,11 +48,20 @@ public:
     }
 };
 
-// A Button or Link row's button; the Delete key asks a Link row's removal.
+// A Button, Link or Font row's button; the Delete key asks a Link row's
+// removal. Its text is shown whole, or, when the column is too narrow for
+// it, its beginning with an ellipsis at the end (the whole text is the tip).
 class RowButton : public QPushButton
 {
 public:
     std::function<void()> remove;
+
+    void SetRowText(const QString& text)
+    {
+        m_text = text;
+        setToolTip(text);
+        ShowText();
+    }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override
@@ -63,6 +73,30 @@ protected:
         }
         QPushButton::keyPressEvent(event);
     }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QPushButton::resizeEvent(event);
+        ShowText();
+    }
+
+private:
+    // The room the style leaves for the label inside the button's frame.
+    int Room()
+    {
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+        return contents.width() - 2;
+    }
+    void ShowText()
+    {
+        const int room = Room();
+        const QFontMetrics metrics = fontMetrics();
+        setText(metrics.horizontalAdvance(m_text) <= room ? m_text
+                                                          : metrics.elidedText(m_text, Qt::ElideRight, room));
+    }
+
+    QString m_text;
 };
 
 // A row's text editor. A key it has no use for that may be a shortcut of the
@@ -392,7 +426,7 @@ QWidget* CPraxtelCtrl::MakeEditor(int page, int item)
     }
     if (kind == "Font")
     {
-        auto* button = new QPushButton;
+        auto* button = new RowButton;
         QObject::connect(button, &QPushButton::clicked, [this, page, item] {
             Item* entry = Find(SHORT(page), SHORT(item));
             if (entry == nullptr)
@@ -508,15 +542,15 @@ void CPraxtelCtrl::ShowValue(Item& item)
             combo->setEditText(text);
         combo->blockSignals(false);
     }
-    else if (auto* button = qobject_cast<QPushButton*>(item.editor))
+    else if (auto* button = dynamic_cast<RowButton*>(item.editor))
     {
         LOGFONT font{};
         if (kind == "Font")
-            button->setText(FontRecord(item.value, font)
-                                ? QString("%1, %2").arg(QString::fromLatin1(font.lfFaceName)).arg(-font.lfHeight)
-                                : QString());
+            button->SetRowText(FontRecord(item.value, font)
+                                   ? QString("%1, %2").arg(QString::fromLatin1(font.lfFaceName)).arg(-font.lfHeight)
+                                   : QString());
         else
-            button->setText(text.isEmpty() ? QString("...") : text);
+            button->SetRowText(text.isEmpty() ? QString("...") : text);
     }
     --m_updating;
 }

@@ -25,6 +25,8 @@
 #include "tests/SystemCommand.h"
 
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include <algorithm>
 #include <cstdio>
@@ -494,4 +496,86 @@ TEST_F(ClinicRoad, ADeletedClassLeavesTheBoxesOfItsUsersFittedAndTheViewWhereItW
     EXPECT_GT(after.Width(), before.Width());
     box->FitToContents();
     EXPECT_EQ(box->GetRect(), after);
+}
+
+TEST_F(ClinicRoad, ConstraintRowsShowTheirTextWholeOrItsBeginningWithAnEllipsis)
+{
+    struct Case
+    {
+        const char* what;
+        QLMKERNELID entity;
+        const char* row;
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"a rejected invariant", patient, "Invariants", "self.nothing > 0", "<Eroneus expression>"},
+        {"a long invariant", patient, "Invariants",
+         "self.appointments->forAll(x | x.fee >= 0) and self.appointments->size() < 100",
+         "self.appointments->forAll(x | x.fee >= 0) and self.appointments->size() < 100"},
+        {"a rejected precondition", add, "Precondition", "a.nothing > 0", "<Eroneus expression>"},
+        {"a long precondition", add, "Precondition", "a.fee > 0 and a.fee < 1000 and a.fee <> 500 and a.fee <> 600",
+         "a.fee > 0 and a.fee < 1000 and a.fee <> 500 and a.fee <> 600"},
+    };
+    bool cut = false;
+    for (const Case& row : cases)
+    {
+        SCOPED_TRACE(row.what);
+        Enter(row.entity, row.row, row.typed);
+        Show(row.entity);
+        QPushButton* button = Row<QPushButton>(row.row);
+        ASSERT_NE(button, nullptr);
+        button->grab(); // drawn as the window draws it
+        const QString shown = button->text();
+        const QString whole = QString::fromUtf8(row.shown);
+        EXPECT_EQ(button->toolTip().toStdString(), row.shown);
+        if (shown != whole)
+        {
+            // Only the end is cut: the text's beginning, then the ellipsis.
+            cut = true;
+            ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+            EXPECT_TRUE(whole.startsWith(shown.left(shown.size() - 1))) << shown.toStdString();
+            EXPECT_GE(shown.size(), 4) << shown.toStdString();
+        }
+        // What is shown fits inside the button's frame.
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(shown), room.width()) << shown.toStdString();
+    }
+    EXPECT_TRUE(cut) << "the long texts are wider than their rows";
+}
+
+TEST_F(ClinicRoad, ALetOfTheInvoicesAppointmentIsCheckedGeneratedAndCompiled)
+{
+    // Invoice has paid, amount and pay(x : Real), and its one appointment.
+    Kernel().AddAttributeTyped("done", "Boolean", appointment);
+    Kernel().AddAttributeTyped("paid", "Boolean", invoice);
+    Kernel().AddAttributeTyped("amount", "Real", invoice);
+    const QLMKERNELID pay = Kernel().AddMethodTyped("pay", "Boolean", invoice);
+    Kernel().AddParameterTyped("x", "Real", pay);
+    auto* association = Get<QLMAssociation>(Kernel().AddAssociation(invoice, appointment).first);
+    ASSERT_NE(association, nullptr);
+    CString message;
+    association->GetServerRole()->SetNavigable(1);
+    association->GetClientRole()->SetNavigable(1);
+    ASSERT_TRUE(association->GetServerRole()->Rename("appointment"));
+    ASSERT_TRUE(association->GetClientRole()->Rename("invoice"));
+    ASSERT_NE(association->GetServerRole()->SetMultiplicity("1", message), 0) << message.GetString();
+    ASSERT_NE(association->GetClientRole()->SetMultiplicity("0..1", message), 0) << message.GetString();
+
+    Enter(pay, "Precondition", "let a = self.appointment, a.done = true and (not self.paid implies x >= self.amount)");
+    ASSERT_EQ(Get<QLMMethod>(pay)->GetPrecondition()->IsValid(), 1);
+    Generate();
+    const std::string source = Generated("CodeGen/Billing/Invoice.cpp");
+    EXPECT_NE(source.find("Appointment* a = this->appointment;"), std::string::npos) << source;
+    EXPECT_NE(source.find("a->done == true"), std::string::npos) << source;
+
+    if (std::system("g++ --version > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no g++ to run the README's command with";
+    const CommandResult compiled = RunCommand("cd '" + Project().string() +
+                                              "' && g++ -fsyntax-only -std=c++17 -I CodeGen/include -c "
+                                              "$(find CodeGen -name '*.cpp')");
+    EXPECT_EQ(compiled.status, 0) << compiled.output;
+    EXPECT_EQ(compiled.output, "");
 }

@@ -303,7 +303,11 @@ BOOL EAFunctionCall::TranslateOclAnyOperation(QLMType* pType, QLMMember* pMember
         else
             receiver = EndsWith(prefix, "->") ? prefix.Left(prefix.GetLength() - 2) : prefix;
         const CString type = m_pArguments->GetCode();
-        if (pointer)
+        // A role reads as a pointer only through its conversion, which the cast does not try.
+        if (pointer && receiver != "this")
+            AppendCode("dynamic_cast< " + type + "* >( static_cast< " + OclTypes::CppTypeName(pType) + "* >( " +
+                       receiver + "))");
+        else if (pointer)
             AppendCode("dynamic_cast< " + type + "* >( " + receiver + ")");
         else
             AppendCode("((" + type + " ) " + receiver + ")");

@@ -206,6 +206,7 @@ BOOL EAIdentifier::FindAssociationClassByName(QLMType* pType, int level, Transla
         !MayReachAssociationClass(OclTypes::OclAny(pType), lowered))
         return FALSE;
     QLMSimpleClass* link = nullptr;
+    QLMRole* through = nullptr;
     for (QLMMember* role : RoleCandidates(pType, level))
     {
         if (role == nullptr)
@@ -223,6 +224,7 @@ BOOL EAIdentifier::FindAssociationClassByName(QLMType* pType, int level, Transla
         if (candidate != nullptr && candidate != environment && LowerFirstLetter(candidate->GetName()) == name)
         {
             link = candidate;
+            through = dynamic_cast<QLMRole*>(role);
             break;
         }
     }
@@ -245,8 +247,20 @@ BOOL EAIdentifier::FindAssociationClassByName(QLMType* pType, int level, Transla
         }
         else
         {
+            // The member that generated code declares for the role reaching
+            // the link objects: one link reads as a pointer, several as a Set.
             AppendCode(GetPrefix() + name);
             t.SetPointerFlag(0);
+            if (through != nullptr && through->IsSingleValued())
+                t.SetPointerFlag(1);
+            else if (through != nullptr)
+            {
+                QLMType* set = OclCollections::CollectionOf(OclCollections::Set, link);
+                if (set == nullptr)
+                    return AfxAssertFailedLine("EAIdentifier", __LINE__, "a collection template");
+                SetType(set);
+                t.SetNavigationFlag(1);
+            }
         }
         return TRUE;
     }

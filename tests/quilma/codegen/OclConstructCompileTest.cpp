@@ -17,6 +17,7 @@
 #include "quilma/kernel/QLMEnumeratedType.h"
 #include "quilma/kernel/QLMParameter.h"
 #include "quilma/kernel/QLMRole.h"
+#include "quilma/kernel/QLMSimpleClass.h"
 #include "quilma/ocl/OclMessages.h"
 
 #include <regex>
@@ -59,6 +60,11 @@ const Construct kConstructs[] = {
     {Kind::Pre, {}, "self.appointment.cost(2) > 1.5"},
     {Kind::Pre, {"a:Appointment"}, "a.fee > 0"},
     {Kind::Pre, {"p:Appointment*"}, "p.fee > 0 and p.invoice->isEmpty()"},
+    {Kind::Pre, {}, "self.clerk.name <> ''"},
+    {Kind::Pre, {}, "self.clerk.invoices->forAll(i | i.amount >= 0)"},
+    {Kind::Pre, {}, "self.approval.level > 0"},
+    {Kind::Pre, {}, "self.clerk.approval->forAll(p | p.level > 0)"},
+    {Kind::Pre, {}, "self.payer.oclAsType(Person).age >= 0"},
     // Collection operations and iterators.
     {Kind::Pre, {}, "self.lines->select(l | l.qty > 1)->size() < 10"},
     {Kind::Pre, {}, "self.lines->reject(l | l.qty > 1)->isEmpty()"},
@@ -271,6 +277,15 @@ protected:
         QLMAssociation* visits = Associate(invoice, appointment);
         Role(visits, true, "visits", "0..n", 2);
         visits->GetClientRole()->SetNavigable(0);
+        // A clerk approves invoices: the association's class Approval holds the level.
+        const QLMKERNELID clerk = kernel->AddClass(billing, 0, "Clerk");
+        Attribute(clerk, "name", "String");
+        const QLMKERNELID approval = kernel->AddClass(billing, 0, "Approval");
+        Attribute(approval, "level", "Integer");
+        QLMAssociation* approves = Associate(invoice, clerk);
+        Role(approves, true, "clerk", "1", 0);
+        Role(approves, false, "invoices", "0..n", 1);
+        kernel->CreateAssociationClass(approves, Get<QLMSimpleClass>(approval), Get<QLMBasicModule>(billing));
         QLMAssociation* stamped = Associate(invoice, stamp);
         Role(stamped, true, "stamp", "1", 0)->SetAggregation(2);
         Role(stamped, false, "invoice", "1", 0);

@@ -66,14 +66,16 @@ struct AcceptedCase
 };
 
 const AcceptedCase kAccepted[] = {
-    // The association class by its name, first letter lowered.
-    {"Order", "self.line", "this->line", "Line"},
+    // The association class by its name, first letter lowered: the member
+    // generated code gives the role of the end, a Set from an end of several
+    // links, a pointer from an end of one.
+    {"Order", "self.line", "this->line", "Set[Line]"},
     {"Item", "self.line", "this->line", "Line"},
     // Qualified by the role of a multi-valued end: a Set of them.
     {"Order", "self.line[items]", "this->line", "Set[Line]"},
     {"Order", "self.line[order]", "this->line", "Line"},
     // Its members, then navigation on from it.
-    {"Order", "self.line.quantity", "this->line.quantity", "Integer"},
+    {"Item", "self.line.quantity", "this->line->quantity", "Integer"},
     // From the association class: the ends by role name.
     {"Line", "self.items.price", "this->items->price", "Integer"},
     {"Line", "self.order.total() > 0", "this->order->total( ) > 0", "Boolean"},
@@ -87,7 +89,7 @@ const AcceptedCase kAccepted[] = {
      "Boolean _vAux_0 = FALSE; //Operation: exists\r\nfor ( Set< Item* >::iterator _itB_0 = this->line.navigate( "
      "Line::Navig_items()).begin(), _itE_0 = this->line.navigate( Line::Navig_items()).end(); _itB_0 != _itE_0; "
      "++_itB_0)\r\n{\r\n\tItem *i = (*_itB_0); //The current collection element\r\n\tif ( _vAux_0 = _vAux_0 || "
-     "(i->line.quantity > 0))\r\n\t\tbreak; //We found an element which verifies the condition. We stop "
+     "(i->line->quantity > 0))\r\n\t\tbreak; //We found an element which verifies the condition. We stop "
      "here.\r\n}\r\n",
      "Boolean"},
     // A class associated with itself: its name and one role name.
@@ -150,6 +152,8 @@ const RefusedCase kRefused[] = {
      "OCL 14 - 'items' cannot be qualified. Non-qualified role names can be qualified only if belonging to an auto "
      "association.\r\n"
      "OCL 18 -  'items' does not take 1 qualifiers.\r\n"},
+    // From an end of several links the association class is a Set.
+    {"Order", "self.line.quantity", "OCL 32 - Incorrect call for 'quantity'. Please use '->' instead of '.'.\r\n"},
     // The association class from an end: one qualifier, a role name.
     {"Order", "self.line[nobody]",
      "OCL 17 - The qualifier 'nobody' used for the class name 'line' must be one of the role names.\r\n"

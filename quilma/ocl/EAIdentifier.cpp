@@ -239,6 +239,25 @@ BOOL EAIdentifier::TranslateRole(QLMRole* pRole, QLMType* pType, TranslationCont
     const bool single = pRole->IsSingleValued() != 0;
     const bool navigating = t.GetNavigationFlag() != 0 && pType->IsKindOf(RUNTIME_CLASS(QLMInstantiatedClass));
     bool handled = false;
+    // A qualified role of the object itself looks its link, or its links, up
+    // by the qualifier's value, as its generated member does.
+    bool lookedUp = false;
+    EAExpressionList* keys = GetQualifiers();
+    if (keys != nullptr && !navigating && association->GetAssociationClass() == nullptr && !association->IsDerived())
+    {
+        if (keys->GetCount() != 1)
+            return t.Error(this, OclErrorId(55), name.GetString(), keys->GetCount());
+        if (keys->IsSplit())
+        {
+            SetSplit(1);
+            SetCode(keys->GetCode());
+            SetValue(GetPrefix() + name + ".Get( " + keys->GetValue() + ")");
+        }
+        else
+            AppendCode(GetPrefix() + name + ".Get( " + keys->GetCode() + ")");
+        handled = true;
+        lookedUp = true;
+    }
     if (QLMSimpleClass* link = association->GetAssociationClass())
     {
         const CString linkType = OclTypes::CppTypeName(link);
@@ -308,7 +327,7 @@ BOOL EAIdentifier::TranslateRole(QLMRole* pRole, QLMType* pType, TranslationCont
         t.SetPointerFlag(0);
         return collectionOf(KindOfCollection(pType));
     }
-    t.SetPointerFlag(pRole->GetAggregation() == 2 ? 0 : 1);
+    t.SetPointerFlag(pRole->GetAggregation() == 2 && !lookedUp ? 0 : 1);
     return TRUE;
 }
 

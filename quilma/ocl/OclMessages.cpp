@@ -63,6 +63,8 @@ const StringResource kOclMessages[] = {
     {33045, "OCL 53 - An interval can only be an item of a literal collection, as in Sequence{1..5}.\r\n"},
     {33046, "OCL 54 - '%s' needs the OCL members that only test builds generate; the code generation options ask for a "
             "final build.\r\n"},
+    {33047, "OCL 55 - '%s' is looked up by %d qualifiers; generated code looks a role's links up by one qualifier "
+            "only.\r\n"},
 };
 
 } // namespace
@@ -73,6 +75,8 @@ UINT OclErrorId(int nNumber)
         return IDS_OCL_INTERVAL_OUTSIDE_LITERAL;
     if (nNumber == 54)
         return IDS_OCL_NEEDS_TEST_BUILD;
+    if (nNumber == 55)
+        return IDS_OCL_SEVERAL_QUALIFIERS;
     if (nNumber < 1 || nNumber > 52 || nNumber == 37)
         return 0;
     return IDS_OCL_FIRST_ERROR + static_cast<UINT>(nNumber < 37 ? nNumber - 1 : nNumber - 2);

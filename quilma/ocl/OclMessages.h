@@ -20,8 +20,10 @@ constexpr UINT IDS_OCL_WARNING_ACCUMULATOR = 33044;
 // code needs the OCL members that only test builds generate.
 constexpr UINT IDS_OCL_INTERVAL_OUTSIDE_LITERAL = 33045;
 constexpr UINT IDS_OCL_NEEDS_TEST_BUILD = 33046;
+// OCL 55: a role looked up by several qualifiers, which generated code does not do.
+constexpr UINT IDS_OCL_SEVERAL_QUALIFIERS = 33047;
 
-// The string id of error OCL n (1 to 54, without 37); 0 for any other n.
+// The string id of error OCL n (1 to 55, without 37); 0 for any other n.
 UINT OclErrorId(int nNumber);
 
 // Adds the OCL messages to the process's string table (once at start-up,

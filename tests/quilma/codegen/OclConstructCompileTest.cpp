@@ -65,6 +65,10 @@ const Construct kConstructs[] = {
     {Kind::Pre, {}, "self.approval.level > 0"},
     {Kind::Pre, {}, "self.clerk.approval->forAll(p | p.level > 0)"},
     {Kind::Pre, {}, "self.payer.oclAsType(Person).age >= 0"},
+    {Kind::Pre, {"n:Integer"}, "self.numbered[n].qty > 0"},
+    {Kind::Pre, {}, "self.numbered[self.lines->size()].price >= 0"},
+    {Kind::Pre, {}, "self.rows['a']->forAll(l | l.qty > 0)"},
+    {Kind::Pre, {}, "let r = self.rows[self.title], r->notEmpty()"},
     // Collection operations and iterators.
     {Kind::Pre, {}, "self.lines->select(l | l.qty > 1)->size() < 10"},
     {Kind::Pre, {}, "self.lines->reject(l | l.qty > 1)->isEmpty()"},
@@ -210,6 +214,14 @@ protected:
             role->SetOrdering(ordering);
         return role;
     }
+    void Qualify(QLMRole* role, const char* name, const char* type)
+    {
+        auto* qualifier = new QLMParameter(name, "", role);
+        qualifier->SetType(Project()->FindType(type));
+        role->AddParameter(qualifier);
+        role->SetQualified(1);
+        Project()->RegisterEntity(qualifier);
+    }
     QLMAssociation* Associate(QLMKERNELID from, QLMKERNELID to)
     {
         auto* association = Get<QLMAssociation>(kernel->AddAssociation(from, to).first);
@@ -286,6 +298,19 @@ protected:
         Role(approves, true, "clerk", "1", 0);
         Role(approves, false, "invoices", "0..n", 1);
         kernel->CreateAssociationClass(approves, Get<QLMSimpleClass>(approval), Get<QLMBasicModule>(billing));
+        // The lines again, looked up by their number (one each) and by their
+        // row (several each), and by two keys at once.
+        QLMAssociation* numbered = Associate(invoice, line);
+        Qualify(Role(numbered, true, "numbered", "1", 0), "n", "Integer");
+        numbered->GetClientRole()->SetNavigable(0);
+        QLMAssociation* rows = Associate(invoice, line);
+        Qualify(Role(rows, true, "rows", "0..n", 1), "row", "String");
+        rows->GetClientRole()->SetNavigable(0);
+        QLMAssociation* cells = Associate(invoice, line);
+        QLMRole* cell = Role(cells, true, "cells", "1", 0);
+        Qualify(cell, "row", "String");
+        Qualify(cell, "place", "Integer");
+        cells->GetClientRole()->SetNavigable(0);
         QLMAssociation* stamped = Associate(invoice, stamp);
         Role(stamped, true, "stamp", "1", 0)->SetAggregation(2);
         Role(stamped, false, "invoice", "1", 0);
@@ -463,6 +488,8 @@ TEST_F(OclConstructCompileTest, FormsWithoutATranslationAreRefusedByTheCheckWith
         {"self.appointment.oclType.name() <> ''", 1, "OCL 54 - 'oclType' " + testBuild},
         // A role of at most one object is read as a Set, as its generated member is.
         {"self.appointment.invoice.paid", 0, "OCL 32 - Incorrect call for 'paid'. Please use '->' instead of '.'."},
+        {"self.cells['a', 1].qty > 0", 0,
+         "OCL 55 - 'cells' is looked up by 2 qualifiers; generated code looks a role's links up by one qualifier only."},
     };
     int row = 0;
     for (const Case& c : cases)

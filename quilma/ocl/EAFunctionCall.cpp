@@ -668,6 +668,9 @@ BOOL EAFunctionCall::ApplyCollectionResultType(QLMType* pType, QLMType* pExpecte
         QLMType* element = OclCollections::ElementType(pType);
         if (element == nullptr)
             element = pType;
+        // What collect gathers are the values of its expression.
+        if (GetText() == "collect" && m_pArguments->GetCount() > 0 && m_pArguments->GetElements()[0]->GetType())
+            element = m_pArguments->GetElements()[0]->GetType();
         if (result != nullptr && result->IsKindOf(RUNTIME_CLASS(QLMDummyType)))
             SetType(OclCollections::ElementType(pType));
         else if (auto* instance = dynamic_cast<QLMInstantiatedClass*>(result))

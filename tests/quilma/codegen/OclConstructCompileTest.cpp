@@ -70,6 +70,9 @@ const Construct kConstructs[] = {
     {Kind::Pre, {}, "self.rows['a']->forAll(l | l.qty > 0)"},
     {Kind::Pre, {}, "let r = self.rows[self.title], r->notEmpty()"},
     // Collection operations and iterators.
+    {Kind::Pre, {}, "self.lines->collect(l | l.price)->sum() >= 0"},
+    {Kind::Pre, {}, "let m = self.lines->collect(l | l.price)->sum(), m >= 0"},
+    {Kind::Pre, {}, "self.lines->collect(l | l.invoice)->forAll(i | i.paid)"},
     {Kind::Pre, {}, "self.lines->select(l | l.qty > 1)->size() < 10"},
     {Kind::Pre, {}, "self.lines->reject(l | l.qty > 1)->isEmpty()"},
     {Kind::Pre, {}, "self.lines->iterate(l; total : Real = 0.0 | total + l.price) > 0"},

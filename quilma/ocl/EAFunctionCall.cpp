@@ -259,6 +259,7 @@ BOOL EAFunctionCall::TranslateOclAnyOperation(QLMType* pType, QLMMember* pMember
     }
     if (GetText() == "oclInState")
     {
+
         auto* cls = dynamic_cast<QLMClass*>(pType);
         if (cls == nullptr)
             return t.Error(this, OclErrorId(47), OclTypes::TypeName(pType).GetString());
@@ -268,7 +269,14 @@ BOOL EAFunctionCall::TranslateOclAnyOperation(QLMType* pType, QLMMember* pMember
         const CString text = m_pArguments->GetCount() > 0 ? m_pArguments->GetElements()[0]->GetText() : CString();
         const CString state = text.GetLength() >= 2 ? text.Mid(1, text.GetLength() - 2) : text;
         if (cls->FindStateByName(state) != nullptr)
+        {
+            // Generated classes keep no state: a check in their code cannot ask for one.
+            const int kind = context.GetKind();
+            if (kind == TranslationContext::ClassInvariant || kind == TranslationContext::Precondition ||
+                kind == TranslationContext::Postcondition)
+                return t.Error(this, OclErrorId(56));
             return TRUE;
+        }
         return t.Error(m_pArguments->GetCount() > 0 ? m_pArguments->GetElements()[0] : this, OclErrorId(49),
                        state.GetString(), OclTypes::TypeName(pType).GetString());
     }

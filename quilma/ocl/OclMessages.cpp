@@ -65,6 +65,8 @@ const StringResource kOclMessages[] = {
             "final build.\r\n"},
     {33047, "OCL 55 - '%s' is looked up by %d qualifiers; generated code looks a role's links up by one qualifier "
             "only.\r\n"},
+    {33048, "OCL 56 - oclInState cannot be checked in generated code: its classes keep no state. Use it in state "
+            "invariants and transition conditions.\r\n"},
 };
 
 } // namespace
@@ -77,6 +79,8 @@ UINT OclErrorId(int nNumber)
         return IDS_OCL_NEEDS_TEST_BUILD;
     if (nNumber == 55)
         return IDS_OCL_SEVERAL_QUALIFIERS;
+    if (nNumber == 56)
+        return IDS_OCL_STATE_IN_CODE;
     if (nNumber < 1 || nNumber > 52 || nNumber == 37)
         return 0;
     return IDS_OCL_FIRST_ERROR + static_cast<UINT>(nNumber < 37 ? nNumber - 1 : nNumber - 2);

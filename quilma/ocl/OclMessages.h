@@ -22,8 +22,10 @@ constexpr UINT IDS_OCL_INTERVAL_OUTSIDE_LITERAL = 33045;
 constexpr UINT IDS_OCL_NEEDS_TEST_BUILD = 33046;
 // OCL 55: a role looked up by several qualifiers, which generated code does not do.
 constexpr UINT IDS_OCL_SEVERAL_QUALIFIERS = 33047;
+// OCL 56: oclInState in a check of generated code, whose classes keep no state.
+constexpr UINT IDS_OCL_STATE_IN_CODE = 33048;
 
-// The string id of error OCL n (1 to 55, without 37); 0 for any other n.
+// The string id of error OCL n (1 to 56, without 37); 0 for any other n.
 UINT OclErrorId(int nNumber);
 
 // Adds the OCL messages to the process's string table (once at start-up,

@@ -22,8 +22,8 @@ TEST_F(OclMessages, EveryIdHasItsNumberedText)
         EXPECT_EQ(text.rfind("OCL ", 0), 0u) << id;
         EXPECT_EQ(text.substr(text.size() - 2), "\r\n") << id;
     }
-    // Errors run from OCL 1 to OCL 55 without 37; the text of 33028 is 38.
-    for (int n = 1; n <= 55; ++n) {
+    // Errors run from OCL 1 to OCL 56 without 37; the text of 33028 is 38.
+    for (int n = 1; n <= 56; ++n) {
         const UINT id = OclErrorId(n);
         if (n == 37) {
             EXPECT_EQ(id, 0u);

@@ -81,8 +81,14 @@ TEST_F(OclStateTest, StateVariablesResolveInTheStatesOfTheOwnChart)
 
 TEST_F(OclStateTest, OclInStateLooksTheStateUpAndGivesAClassWithoutOneItsMachine)
 {
-    EXPECT_EQ(Run("self.oclInState('State1')", TranslationContext::ClassInvariant, order).nStatus,
+    EXPECT_EQ(Run("self.oclInState('State1')", TranslationContext::StateInvariant, first).nStatus,
               OclAnalysisResult::Translated);
+    // Generated classes keep no state, so their checks cannot ask for one.
+    const OclAnalysisResult inCode = Run("self.oclInState('State1')", TranslationContext::ClassInvariant, order);
+    ASSERT_EQ(inCode.nStatus, OclAnalysisResult::CheckFailed);
+    EXPECT_EQ(inCode.strMessages, CString("//Header\r\nOCL 56 - oclInState cannot be checked in generated code: its "
+                                          "classes keep no state. Use it in state invariants and transition "
+                                          "conditions.\r\n"));
     ASSERT_EQ(item->GetTopState(), nullptr);
     const OclAnalysisResult result = Run("self.first.oclInState('Idle')", TranslationContext::ClassInvariant, order);
     ASSERT_EQ(result.nStatus, OclAnalysisResult::CheckFailed);

@@ -658,20 +658,46 @@ BOOL CQuilmaApp::SaveProjectFile()
         }
     }
     // The files the open could not read stay listed while their element is
-    // there and no diagram of it is written now; none is ever removed.
-    std::vector<std::pair<QLMKERNELID, CString>> unread;
-    std::vector<CString> unreadNames;
-    if (folder == m_diskFilesFolder)
-        for (const auto& [key, fileName] : m_unreadDiskFiles)
-        {
-            unreadNames.push_back(fileName);
-            const bool written = std::any_of(diagrams.begin(), diagrams.end(),
-                                             [key = key](const ProjectFileSaver::Diagram& d) { return d.key == key; });
-            if (!written && key != 0 && m_kernel->GetEntity(key) != nullptr)
-                unread.emplace_back(key, fileName);
-        }
+    // there and no diagram of it is written now; none is ever removed. A
+    // save into another folder copies each that can be read there as it is;
+    // one that cannot stays listed, so that the file put there shows the
+    // diagram, and the output window says it was not carried over.
+    const bool sameFolder = folder == m_diskFilesFolder;
     ProjectFileSaver saver(folder, previous);
-    saver.Keep(unreadNames);
+    std::vector<std::pair<QLMKERNELID, CString>> kept, unread;
+    std::vector<std::pair<QLMKERNELID, CString>> notCarried;
+    for (const auto& [key, fileName] : m_unreadDiskFiles)
+    {
+        const bool written = std::any_of(diagrams.begin(), diagrams.end(),
+                                         [key = key](const ProjectFileSaver::Diagram& d) { return d.key == key; });
+        const bool listed = !written && key != 0 && m_kernel->GetEntity(key) != nullptr;
+        if (!sameFolder && !listed)
+            continue; // stays in the folder it was read from, as it is
+        const CString name = saver.Keep(fileName);
+        kept.emplace_back(key, name);
+        if (listed)
+            unread.emplace_back(key, name);
+        if (sameFolder || !listed)
+            continue;
+        const CString source = AfxPathJoin(m_diskFilesFolder, fileName);
+        struct stat status{};
+        const char* reason = nullptr;
+        if (::stat(source.GetString(), &status) != 0)
+            reason = errno == ENOENT || errno == ENOTDIR ? "missing" : "unreadable";
+        else if (!CanRead(source))
+            reason = "unreadable";
+        if (reason == nullptr)
+        {
+            saver.Carry(source, name);
+            continue;
+        }
+        CString text;
+        text.Format("The diagram file %s is %s: it was not carried over to %s. Its diagram stays in the project "
+                    "as %s and shows at the next open once the file is there.",
+                    AfxShortenPathForMessage(source).GetString(), reason,
+                    AfxShortenPathForMessage(folder).GetString(), name.GetString());
+        notCarried.emplace_back(key, text);
+    }
     saver.ChooseNames(diagrams);
     std::vector<CDocument*> documents;
     for (const auto& diagram : diagrams)
@@ -711,8 +737,12 @@ BOOL CQuilmaApp::SaveProjectFile()
     }
     for (const auto& [key, fileName] : unread)
         SetDiskFile(key, fileName);
-    m_unreadDiskFiles = unread;
+    m_unreadDiskFiles = kept;
     m_diskFilesFolder = folder;
+    for (const auto& [key, text] : notCarried)
+        QlmAddOutputError(m_pMainWnd, text, 0, int(key));
+    if (!notCarried.empty())
+        QlmShowOutput(m_pMainWnd);
     m_projectStampPath = AfxPathJoin(folder, projectFile);
     m_projectStamp = AfxGetFileStamp(m_projectStampPath);
     if (m_codeGenOptionsKept)

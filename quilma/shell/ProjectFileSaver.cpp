@@ -64,6 +64,37 @@ bool IsOwnName(const CString& name, const CString& stem, const CString& extensio
     return std::all_of(middle.begin(), middle.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
+// The bytes of the file at the path, or FALSE and why, naming the file.
+BOOL ReadWhole(const CString& path, std::string& bytes, CString& why)
+{
+    CFile file;
+    CFileException error;
+    try
+    {
+        if (file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary, &error))
+        {
+            bytes.resize(std::size_t(file.GetLength()));
+            if (file.Read(bytes.data(), UINT(bytes.size())) == bytes.size())
+                return TRUE;
+            error.m_cause = CFileException::endOfFile;
+        }
+    }
+    catch (CFileException& e)
+    {
+        error.m_cause = e.m_cause;
+        error.m_lOsError = e.m_lOsError;
+    }
+    catch (CException&)
+    {
+        error.m_cause = CFileException::genericException;
+    }
+    error.m_strFileName = AfxShortenPathForMessage(path);
+    why = error.GetErrorMessage();
+    if (why.IsEmpty())
+        why.Format("%s could not be read.", error.m_strFileName.GetString());
+    return FALSE;
+}
+
 void SyncFolder(const CString& folder)
 {
     const int fd = ::open(folder.GetString(), O_RDONLY | O_DIRECTORY);
@@ -103,6 +134,18 @@ bool ProjectFileSaver::IsTaken(const CString& name, const std::vector<CString>& 
         if (previous == name)
             return false; // the previous save's file is counted as free
     return Exists(AfxPathJoin(m_folder, name));
+}
+
+CString ProjectFileSaver::Keep(const CString& name)
+{
+    const int dot = name.ReverseFind('.');
+    const CString stem = dot > 0 ? name.Left(dot) : name;
+    const CString extension = dot > 0 ? name.Mid(dot) : CString();
+    CString kept = name;
+    for (int suffix = 0; IsTaken(kept, m_kept); ++suffix)
+        kept.Format("%s%d%s", stem.GetString(), suffix, extension.GetString());
+    m_kept.push_back(kept);
+    return kept;
 }
 
 void ProjectFileSaver::ChooseNames(std::vector<Diagram>& diagrams)
@@ -458,6 +501,8 @@ BOOL ProjectFileSaver::Save(std::vector<Diagram>& diagrams, const CString& proje
         ownFiles.push_back(entry.second);
     for (const Diagram& diagram : diagrams)
         ownFiles.push_back(diagram.fileName);
+    for (const auto& carried : m_carried)
+        ownFiles.push_back(carried.second);
     RemoveTemporaries(m_folder, projectFileName, ownFiles);
     m_failure.Empty();
 
@@ -466,6 +511,8 @@ BOOL ProjectFileSaver::Save(std::vector<Diagram>& diagrams, const CString& proje
     std::vector<CString> targets;
     for (const Diagram& diagram : diagrams)
         targets.push_back(AfxPathJoin(m_folder, diagram.fileName));
+    for (const auto& carried : m_carried)
+        targets.push_back(AfxPathJoin(m_folder, carried.second));
     targets.push_back(AfxPathJoin(m_folder, projectFileName));
     for (const CString& target : targets)
     {
@@ -487,6 +534,8 @@ BOOL ProjectFileSaver::Save(std::vector<Diagram>& diagrams, const CString& proje
     std::vector<CString> writing;
     for (const Diagram& diagram : diagrams)
         writing.push_back(diagram.fileName);
+    for (const auto& carried : m_carried)
+        writing.push_back(carried.second);
     if (const int error = WriteWritingList(writingList, writing); error != 0)
     {
         // The list is the save's own: the user knows the project file, whose
@@ -516,6 +565,30 @@ BOOL ProjectFileSaver::Save(std::vector<Diagram>& diagrams, const CString& proje
             return FALSE;
         }
     }
+    // The files the open could not read, as they are: what is read now is
+    // what the new folder gets.
+    for (const auto& [source, name] : m_carried)
+    {
+        std::string bytes;
+        CString why;
+        if (!ReadWhole(source, bytes, why))
+        {
+            m_failure = why;
+            dropWritten();
+            return FALSE;
+        }
+        CString temporary;
+        const BOOL ok = WriteTemporary(
+            AfxPathJoin(m_folder, name), [&bytes](CArchive& ar) { ar.Write(bytes.data(), UINT(bytes.size())); },
+            temporary);
+        if (!temporary.IsEmpty())
+            written.emplace_back(temporary, AfxPathJoin(m_folder, name));
+        if (!ok)
+        {
+            dropWritten();
+            return FALSE;
+        }
+    }
     const CString projectPath = AfxPathJoin(m_folder, projectFileName);
     CString temporary;
     const BOOL ok = WriteTemporary(projectPath, writeProject, temporary);
@@ -537,6 +610,8 @@ BOOL ProjectFileSaver::Save(std::vector<Diagram>& diagrams, const CString& proje
     std::vector<CString> moves;
     for (const Diagram& diagram : diagrams)
         moves.push_back(diagram.fileName);
+    for (const auto& carried : m_carried)
+        moves.push_back(carried.second);
     moves.push_back(projectFileName);
     std::vector<CString> removals;
     for (const auto& entry : m_previous)

@@ -4,7 +4,8 @@
 // their targets; a journal naming them is then written and committed by a
 // rename, and the temporaries are renamed over their targets, the project
 // file last; files the previous save wrote and this one no longer needs are
-// removed after that, except the files the open could not read (Keep). A
+// removed after that, except the files the open could not read (Keep), which
+// a save into another folder copies there as they are (Carry). A
 // failure before the commit removes the temporary files and leaves every old
 // file as it was; a crash after it is finished from the journal by the next
 // open or save, so the folder holds the old project or the new one, never a
@@ -45,9 +46,16 @@ public:
     // previous save did not write. A diagram keeps its previous name when
     // that name is still one of its own and free.
     void ChooseNames(std::vector<Diagram>& diagrams);
-    // Files of the folder the open could not read: no diagram gets their
-    // names and no save removes them. Given before ChooseNames.
-    void Keep(std::vector<CString> names) { m_kept = std::move(names); }
+    // A file the open could not read, listed under the name: no diagram gets
+    // the name and no save removes the file. Given before ChooseNames. The
+    // name it is kept under: the name itself, unless a file of the name that
+    // the previous save did not write is in the folder (a save into another
+    // folder), then the name with the first free number before its extension.
+    CString Keep(const CString& name);
+    // Copies the file at the source path byte for byte into the folder under
+    // the name Keep gave, with the other files of the save: a copy that fails
+    // fails the save, naming the file and why.
+    void Carry(const CString& source, const CString& name) { m_carried.emplace_back(source, name); }
     // Writes the diagrams, then the project file (writeProject fills its
     // archive), then renames them all into place and removes the previous
     // save's files that no diagram uses now. FALSE when anything failed
@@ -98,5 +106,6 @@ private:
     CString m_folder;
     std::vector<std::pair<QLMKERNELID, CString>> m_previous;
     std::vector<CString> m_kept;
+    std::vector<std::pair<CString, CString>> m_carried; // source, name
     CString m_failure;
 };

@@ -5,6 +5,7 @@
 
 #include "ProjectFailuresSupport.h"
 
+#include "quilma/kernel/CDiskFile.h"
 #include "quilma/kernel/QLMProject.h"
 
 #include <set>
@@ -455,6 +456,7 @@ TEST_F(ProjectFailures, ADiagramFileThatDoesNotOpenIsNamedKeptBySavesAndShownOnc
     const fs::path project = folder / "P.prj";
     const auto saved = Contents(folder);
     const std::string sound = saved.at("A.der");
+    const fs::path copy = dir / "Copy";
     struct Row
     {
         const char* what;
@@ -479,6 +481,28 @@ TEST_F(ProjectFailures, ADiagramFileThatDoesNotOpenIsNamedKeptBySavesAndShownOnc
         if (fs::is_directory(status))
             return std::string("folder");
         return fs::exists(status) ? "file " + ReadBytes(file) : std::string("nothing");
+    };
+    // What the folder holds, links and folders as such.
+    auto snapshot = [](const fs::path& where)
+    {
+        std::map<std::string, std::string> seen;
+        for (const auto& entry : fs::directory_iterator(where))
+        {
+            const fs::file_status status = entry.symlink_status();
+            seen[entry.path().filename().string()] =
+                fs::is_symlink(status)     ? "link to " + fs::read_symlink(entry.path()).string()
+                : fs::is_directory(status) ? std::string("folder")
+                                           : "file " + ReadBytes(entry.path());
+        }
+        return seen;
+    };
+    // The keys of the project's diagram-file list, in its order.
+    auto listed = [&]()
+    {
+        std::vector<QLMKERNELID> keys;
+        for (POSITION pos = app->GetDiskFiles().GetHeadPosition(); pos != nullptr;)
+            keys.push_back(static_cast<CDiskFile*>(app->GetDiskFiles().GetNext(pos))->GetKey());
+        return keys;
     };
     auto open = [&]()
     {
@@ -508,6 +532,7 @@ TEST_F(ProjectFailures, ADiagramFileThatDoesNotOpenIsNamedKeptBySavesAndShownOnc
         row.spoil();
         const std::string spoiled = state();
         open();
+        const std::vector<QLMKERNELID> read = listed();
         EXPECT_EQ(app->FindDiagramView(a), nullptr);
         EXPECT_EQ(namedLines(), std::vector<std::string>{"The diagram file " + file.string() + " is " + row.reason +
                                                          ": its diagram is not shown. The file stays in the project "
@@ -527,10 +552,49 @@ TEST_F(ProjectFailures, ADiagramFileThatDoesNotOpenIsNamedKeptBySavesAndShownOnc
         EXPECT_EQ(state(), spoiled);
         EXPECT_STREQ(app->GetDiskFileName(a).GetString(), "A.der");
         EXPECT_STREQ(app->GetDiskFileName(namesake).GetString(), "A0.der");
+        std::vector<QLMKERNELID> order;
         open();
         EXPECT_STREQ(app->GetDiskFileName(a).GetString(), "A.der");
         EXPECT_EQ(state(), spoiled);
         EXPECT_EQ(namedLines().size(), 1u);
+        EXPECT_EQ(listed().size(), read.size() + 1);
+
+        // Save As into another folder: a file that can be read goes there
+        // as it is; one that cannot is named as not carried over. Either way
+        // it stays listed under its name, the old folder is as it was, and a
+        // sound file put there shows the diagram at the next open.
+        const auto oldFolder = snapshot(folder);
+        fs::remove_all(copy);
+        order = listed();
+        SaveAs("Copy");
+        EXPECT_EQ(state(), spoiled);
+        EXPECT_EQ(snapshot(folder), oldFolder);
+        EXPECT_STREQ(app->GetDiskFileName(a).GetString(), "A.der");
+        EXPECT_EQ(listed(), order);
+        const std::string notCarried = "The diagram file " + file.string() + " is " + row.reason +
+                                       ": it was not carried over to " + copy.string() +
+                                       ". Its diagram stays in the project as A.der and shows at the next open "
+                                       "once the file is there.";
+        const auto lines = OutputLines();
+        const bool named = std::find(lines.begin(), lines.end(), notCarried) != lines.end();
+        if (std::string(row.reason) == "damaged")
+        {
+            EXPECT_FALSE(named);
+            EXPECT_EQ(ReadBytes(copy / "A.der"), spoiled.substr(5));
+        }
+        else
+        {
+            EXPECT_TRUE(named);
+            EXPECT_FALSE(fs::exists(fs::symlink_status(copy / "A.der")));
+        }
+        answers = {IDNO};
+        ASSERT_TRUE(app->CloseProject());
+        WriteBytes(copy / "A.der", sound);
+        answers = {IDNO};
+        chosenPaths = {(copy / "Copy.prj").string()};
+        PressCtrl(Qt::Key_O);
+        EXPECT_NE(app->FindDiagramView(a), nullptr);
+        EXPECT_STREQ(app->GetDiskFileName(a).GetString(), "A.der");
 
         // Readable again: the next open shows the diagram.
         answers = {IDNO};
@@ -542,6 +606,35 @@ TEST_F(ProjectFailures, ADiagramFileThatDoesNotOpenIsNamedKeptBySavesAndShownOnc
         EXPECT_TRUE(namedLines().empty());
         EXPECT_TRUE(Messages().empty());
     }
+
+    // Readable again before Save As: a copy that fails fails the save with
+    // why and changes nothing; the next one carries the file as it is now.
+    answers = {IDNO};
+    ASSERT_TRUE(app->CloseProject());
+    fs::remove(file);
+    open();
+    ASSERT_EQ(app->FindDiagramView(a), nullptr);
+    WriteBytes(file, sound);
+    const auto oldFolder = Contents(folder);
+    fs::remove_all(copy);
+    ProjectFileSaver::FailWriteSeam() = [&copy](const CString& path) { return fs::path(path.GetString()) == copy / "A.der"; };
+    hook.messageBoxes.clear();
+    chosenPaths = {copy.string()};
+    Menu(ID_FILE_SAVE_PROJECT_AS);
+    ProjectFileSaver::FailWriteSeam() = nullptr;
+    EXPECT_EQ(Messages(), std::vector<std::string>{
+                              "Quilma could not write project " + (copy / "Copy.prj").string() +
+                              ".\nPlease make sure there is space available on device and\nyou have the required "
+                              "permission.\n\n" + (copy / "A.der").string() + " could not be written."});
+    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_EQ(Contents(folder), oldFolder);
+    SaveAs("Copy");
+    EXPECT_EQ(ReadBytes(copy / "A.der"), sound);
+    EXPECT_EQ(Contents(folder), oldFolder);
+    answers = {IDNO};
+    chosenPaths = {(copy / "Copy.prj").string()};
+    PressCtrl(Qt::Key_O);
+    EXPECT_NE(app->FindDiagramView(a), nullptr);
 }
 
 // ---- no save without a project ----------------------------------------------------------------------------

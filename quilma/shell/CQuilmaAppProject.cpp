@@ -44,6 +44,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -704,10 +705,40 @@ BOOL CQuilmaApp::SaveProjectFile()
         documents.push_back(diagram.document);
     if (!ConfirmOverwriteChanged(folder, projectFile, documents))
         return FALSE;
+    // The list the project file holds: the diagrams written, in template
+    // order, and each file the open could not read at its place in the list
+    // as it was read (after the entry it followed there, when that is written).
+    std::vector<std::pair<QLMKERNELID, CString>> listing;
+    {
+        std::map<QLMKERNELID, std::size_t> writtenAt;
+        for (std::size_t i = 0; i < diagrams.size(); ++i)
+            writtenAt.emplace(diagrams[i].key, i);
+        std::map<QLMKERNELID, CString> unplaced(unread.begin(), unread.end());
+        std::vector<std::vector<std::pair<QLMKERNELID, CString>>> after(diagrams.size() + 1);
+        std::size_t anchor = 0;
+        for (POSITION pos = m_diskFiles.GetHeadPosition(); pos != nullptr;)
+        {
+            const QLMKERNELID key = static_cast<CDiskFile*>(m_diskFiles.GetNext(pos))->GetKey();
+            if (const auto w = writtenAt.find(key); w != writtenAt.end())
+                anchor = w->second + 1;
+            else if (const auto u = unplaced.find(key); u != unplaced.end())
+            {
+                after[anchor].emplace_back(*u);
+                unplaced.erase(u);
+            }
+        }
+        for (const auto& entry : unread)
+            if (unplaced.count(entry.first) != 0)
+                after.back().push_back(entry);
+        listing = after[0];
+        for (std::size_t i = 0; i < diagrams.size(); ++i)
+        {
+            listing.emplace_back(diagrams[i].key, diagrams[i].fileName);
+            listing.insert(listing.end(), after[i + 1].begin(), after[i + 1].end());
+        }
+    }
     std::vector<std::unique_ptr<CDiskFile>> records;
-    for (const auto& diagram : diagrams)
-        records.push_back(std::make_unique<CDiskFile>(diagram.key, diagram.fileName));
-    for (const auto& [key, fileName] : unread)
+    for (const auto& [key, fileName] : listing)
         records.push_back(std::make_unique<CDiskFile>(key, fileName));
     QLMKernelInterface* kernel = m_kernel.get();
     const BOOL saved = saver.Save(diagrams, projectFile,
@@ -728,15 +759,14 @@ BOOL CQuilmaApp::SaveProjectFile()
         return FALSE;
     }
     FreeDiskFiles();
+    for (const auto& [key, fileName] : listing)
+        SetDiskFile(key, fileName);
     for (const auto& diagram : diagrams)
     {
-        SetDiskFile(diagram.key, diagram.fileName);
         const CString path = AfxPathJoin(folder, diagram.fileName);
         diagram.document->SetPathName(path, FALSE);
         diagram.document->SetFileStamp(path, AfxGetFileStamp(path));
     }
-    for (const auto& [key, fileName] : unread)
-        SetDiskFile(key, fileName);
     m_unreadDiskFiles = kept;
     m_diskFilesFolder = folder;
     for (const auto& [key, text] : notCarried)

@@ -533,6 +533,9 @@ TEST_F(ProjectFailures, ADiagramFileThatDoesNotOpenIsNamedKeptBySavesAndShownOnc
         const std::string spoiled = state();
         open();
         const std::vector<QLMKERNELID> read = listed();
+        const auto placeOfA = [](const std::vector<QLMKERNELID>& keys, QLMKERNELID key)
+        { return std::find(keys.begin(), keys.end(), key) - keys.begin(); };
+        ASSERT_LT(placeOfA(read, a), std::ptrdiff_t(read.size()));
         EXPECT_EQ(app->FindDiagramView(a), nullptr);
         EXPECT_EQ(namedLines(), std::vector<std::string>{"The diagram file " + file.string() + " is " + row.reason +
                                                          ": its diagram is not shown. The file stays in the project "
@@ -552,7 +555,11 @@ TEST_F(ProjectFailures, ADiagramFileThatDoesNotOpenIsNamedKeptBySavesAndShownOnc
         EXPECT_EQ(state(), spoiled);
         EXPECT_STREQ(app->GetDiskFileName(a).GetString(), "A.der");
         EXPECT_STREQ(app->GetDiskFileName(namesake).GetString(), "A0.der");
-        std::vector<QLMKERNELID> order;
+        // Listed at its place in the list as read, the others in their order.
+        std::vector<QLMKERNELID> order = listed();
+        EXPECT_EQ(placeOfA(order, a), placeOfA(read, a));
+        std::erase(order, namesake);
+        EXPECT_EQ(order, read);
         open();
         EXPECT_STREQ(app->GetDiskFileName(a).GetString(), "A.der");
         EXPECT_EQ(state(), spoiled);

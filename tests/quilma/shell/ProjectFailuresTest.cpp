@@ -6,6 +6,7 @@
 #include "ProjectFailuresSupport.h"
 
 #include "quilma/kernel/CDiskFile.h"
+#include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMProject.h"
 
 #include <set>
@@ -642,6 +643,33 @@ TEST_F(ProjectFailures, ADiagramFileThatDoesNotOpenIsNamedKeptBySavesAndShownOnc
     chosenPaths = {(copy / "Copy.prj").string()};
     PressCtrl(Qt::Key_O);
     EXPECT_NE(app->FindDiagramView(a), nullptr);
+
+    // Its element deleted, the file it could not read is no longer listed
+    // (no diagram is left to show it) and stays on disk as it is.
+    answers = {IDNO};
+    ASSERT_TRUE(app->CloseProject());
+    const std::string cut = sound.substr(0, sound.size() / 2);
+    WriteBytes(copy / "A.der", cut);
+    answers = {IDNO};
+    chosenPaths = {(copy / "Copy.prj").string()};
+    PressCtrl(Qt::Key_O);
+    ASSERT_EQ(app->FindDiagramView(a), nullptr);
+    auto* module = dynamic_cast<QLMModule*>(Kernel().GetEntity(a));
+    ASSERT_NE(module, nullptr);
+    ASSERT_TRUE(module->Delete());
+    AfxPumpMessages();
+    ASSERT_EQ(Kernel().GetEntity(a), nullptr);
+    hook.messageBoxes.clear();
+    PressCtrl(Qt::Key_S);
+    PressCtrl(Qt::Key_S);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(app->GetDiskFileName(a).IsEmpty());
+    EXPECT_EQ(ReadBytes(copy / "A.der"), cut);
+    answers = {IDNO};
+    chosenPaths = {(copy / "Copy.prj").string()};
+    PressCtrl(Qt::Key_O);
+    EXPECT_TRUE(app->GetDiskFileName(a).IsEmpty());
+    EXPECT_EQ(ReadBytes(copy / "A.der"), cut);
 }
 
 // ---- no save without a project ----------------------------------------------------------------------------

@@ -674,7 +674,8 @@ BOOL CQuilmaApp::SaveProjectFile()
         const bool listed = !written && key != 0 && m_kernel->GetEntity(key) != nullptr;
         if (!sameFolder && !listed)
             continue; // stays in the folder it was read from, as it is
-        const CString name = saver.Keep(fileName);
+        const CString name = sameFolder ? fileName : saver.FreeName(fileName);
+        saver.Keep(name);
         kept.emplace_back(key, name);
         if (listed)
             unread.emplace_back(key, name);

@@ -136,16 +136,15 @@ bool ProjectFileSaver::IsTaken(const CString& name, const std::vector<CString>& 
     return Exists(AfxPathJoin(m_folder, name));
 }
 
-CString ProjectFileSaver::Keep(const CString& name)
+CString ProjectFileSaver::FreeName(const CString& name) const
 {
     const int dot = name.ReverseFind('.');
     const CString stem = dot > 0 ? name.Left(dot) : name;
     const CString extension = dot > 0 ? name.Mid(dot) : CString();
-    CString kept = name;
-    for (int suffix = 0; IsTaken(kept, m_kept); ++suffix)
-        kept.Format("%s%d%s", stem.GetString(), suffix, extension.GetString());
-    m_kept.push_back(kept);
-    return kept;
+    CString free = name;
+    for (int suffix = 0; IsTaken(free, m_kept); ++suffix)
+        free.Format("%s%d%s", stem.GetString(), suffix, extension.GetString());
+    return free;
 }
 
 void ProjectFileSaver::ChooseNames(std::vector<Diagram>& diagrams)

@@ -46,14 +46,17 @@ public:
     // previous save did not write. A diagram keeps its previous name when
     // that name is still one of its own and free.
     void ChooseNames(std::vector<Diagram>& diagrams);
-    // A file the open could not read, listed under the name: no diagram gets
-    // the name and no save removes the file. Given before ChooseNames. The
-    // name it is kept under: the name itself, unless a file of the name that
-    // the previous save did not write is in the folder (a save into another
-    // folder), then the name with the first free number before its extension.
-    CString Keep(const CString& name);
+    // A file of the folder the open could not read, under its name there:
+    // no diagram gets the name and no save removes the file. Given before
+    // ChooseNames.
+    void Keep(const CString& name) { m_kept.push_back(name); }
+    // For a file kept by a save into another folder: the name, unless a
+    // file kept already has it or a file of it is in the folder that the
+    // previous save did not write, then the name with the first free number
+    // before its extension.
+    CString FreeName(const CString& name) const;
     // Copies the file at the source path byte for byte into the folder under
-    // the name Keep gave, with the other files of the save: a copy that fails
+    // the name given to Keep, with the other files of the save: a copy that fails
     // fails the save, naming the file and why.
     void Carry(const CString& source, const CString& name) { m_carried.emplace_back(source, name); }
     // Writes the diagrams, then the project file (writeProject fills its

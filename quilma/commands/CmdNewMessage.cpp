@@ -1,5 +1,6 @@
 #include "quilma/commands/CmdNewMessage.h"
 
+#include "quilma/commands/ChangeSupport.h"
 #include "quilma/commands/DeletionSupport.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/QLMInstanceLink.h"
@@ -84,6 +85,8 @@ int CmdNewMessage::Execute()
     if (QLMMethod* operation = message->GetOperation())
         operation->AddMessage(message);
     Register(message);
+    // The link's label lists its messages.
+    ChangeSupport::RedrawDiagramsOf(m_link);
     return SetExecuted();
 }
 
@@ -96,6 +99,7 @@ int CmdNewMessage::Unexecute()
     if (QLMMethod* operation = message->GetOperation())
         DeletionSupport::TakeOut(operation->GetMessages(), message);
     Unregister(message);
+    ChangeSupport::RedrawDiagramsOf(m_link);
     if (m_newLink != nullptr)
         m_newLink->Unexecute();
     return ClearExecuted();

@@ -13,6 +13,7 @@
 #include "quilma/graphics/COMTObject.h"
 #include "quilma/graphics/CRelText.h"
 #include "quilma/kernel/GarbageCollector.h"
+#include "quilma/kernel/QLMInstanceLink.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMMessage.h"
 #include "quilma/kernel/QLMMethod.h"
@@ -433,24 +434,37 @@ std::vector<CRelatieGrafica*> CObjectDiagDoc::LinesBetween(CObiectGrafic* first,
     return lines;
 }
 
-BOOL CObjectDiagDoc::RefreshMessageLabels(const std::unordered_set<QLMKERNELID>* messages)
+BOOL CObjectDiagDoc::RefreshMessageLabels(const std::unordered_set<QLMKERNELID>* messages,
+                                          const std::unordered_set<QLMKERNELID>* links)
 {
     QLMKernelInterface* kernel = GetKernelInterface();
     if (kernel == nullptr || kernel->GetProject() == nullptr)
         return FALSE;
     BOOL changed = FALSE;
-    for (CObiectGrafic* object : m_interaction ? m_objects : m_otherSymbols)
-    {
-        auto* line = dynamic_cast<CInteractionMessage*>(object);
-        const QLMKERNELID id = line != nullptr ? line->GetEntityId() : 0;
-        if (id == 0 || line->GetLabel() == nullptr || (messages != nullptr && messages->count(id) == 0) ||
-            kernel->GetEntity(id) == nullptr)
-            continue;
-        if (line->GetLabel()->GetText() == kernel->GetDisplayText(id))
-            continue;
-        line->CreateDecorations();
-        changed = TRUE;
-    }
+    // The message lines of the interaction representation, the link lines of
+    // the object representation (whichever of them is on show now).
+    for (const std::vector<CObiectGrafic*>* symbols : {&m_objects, &m_otherSymbols})
+        for (CObiectGrafic* object : *symbols)
+        {
+            auto* line = dynamic_cast<CRelatieGrafica*>(object);
+            const QLMKERNELID id = line != nullptr ? line->GetEntityId() : 0;
+            if (id == 0 || line->GetLabel() == nullptr)
+                continue;
+            const bool message = dynamic_cast<CInteractionMessage*>(line) != nullptr;
+            if (!message && dynamic_cast<COMTLink*>(line) == nullptr)
+                continue;
+            const std::unordered_set<QLMKERNELID>* listed = message ? messages : links;
+            if ((listed != nullptr && listed->count(id) == 0) || kernel->GetEntity(id) == nullptr)
+                continue;
+            // A link with no message shows its name instead of an empty label.
+            CString text = kernel->GetDisplayText(id);
+            if (!message && text.IsEmpty())
+                text = kernel->GetName(id);
+            if (line->GetLabel()->GetText() == text)
+                continue;
+            line->CreateDecorations();
+            changed = TRUE;
+        }
     return changed;
 }
 
@@ -460,19 +474,29 @@ BOOL CObjectDiagDoc::RefreshTextsOf(QLMKERNELID id)
     QLMProjectEntity* entity =
         id != 0 && kernel != nullptr && kernel->GetProject() != nullptr ? kernel->GetEntity(id) : nullptr;
     std::unordered_set<QLMKERNELID> messages;
+    std::unordered_set<QLMKERNELID> links;
+    auto add = [&](QLMMessage* message) {
+        messages.insert(message->GetId());
+        // The link's label lists its messages' labels.
+        if (QLMProjectEntity* owner = message->GetOwner())
+            links.insert(owner->GetId());
+    };
     if (auto* method = dynamic_cast<QLMMethod*>(entity))
     {
         QLMMessageArray& calls = method->GetMessages();
         for (int i = 0; i < int(calls.GetSize()); ++i)
             if (calls[i] != nullptr)
-                messages.insert(calls[i]->GetId());
+                add(calls[i]);
     }
-    else if (dynamic_cast<QLMMessage*>(entity) != nullptr)
-        messages.insert(id);
-    // Most entities are called by no message: nothing to look at then.
-    if (messages.empty())
+    else if (auto* message = dynamic_cast<QLMMessage*>(entity))
+        add(message);
+    else if (dynamic_cast<QLMInstanceLink*>(entity) != nullptr)
+        links.insert(id); // a message came or left
+    // Most entities are neither called by a message nor links: nothing to
+    // look at then.
+    if (messages.empty() && links.empty())
         return FALSE;
-    if (!RefreshMessageLabels(&messages))
+    if (!RefreshMessageLabels(&messages, &links))
         return FALSE;
     SetModifiedFlag(TRUE);
     return TRUE;
@@ -624,7 +648,7 @@ void CObjectDiagDoc::StoreKindPart(CArchive& ar)
 {
     // The file holds the labels as the model reads now, whatever changed the
     // model without reaching this diagram.
-    RefreshMessageLabels(nullptr);
+    RefreshMessageLabels(nullptr, nullptr);
     CObjectDiagGraphicalInfo* s = GetKindGraphicalInfo();
     ar.WriteCount(m_otherSymbols.size());
     for (CObiectGrafic* object : m_otherSymbols)

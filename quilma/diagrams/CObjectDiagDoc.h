@@ -107,7 +107,8 @@ public:
     // of messages gone dropped through the reclaimer.
     void UpdateLinkMessages(CObiectGrafic* link) override;
     // The labels of the message lines of the method's messages (or of the
-    // message) that no longer read as the model does are laid out again.
+    // message), and of their links' lines, that no longer read as the model
+    // does are laid out again.
     BOOL RefreshTextsOf(QLMKERNELID id) override;
 
     // ---- overridden document work
@@ -145,9 +146,11 @@ protected:
 private:
     // The message lines between two lifelines, either way, among the objects.
     static std::vector<CRelatieGrafica*> LinesBetween(CObiectGrafic* first, CObiectGrafic* second);
-    // Lays out again the labels of the message lines (all, or those of the
-    // listed messages) whose text is not the model's; TRUE when one changed.
-    BOOL RefreshMessageLabels(const std::unordered_set<QLMKERNELID>* messages);
+    // Lays out again the labels of the message lines and of the link lines
+    // (all, or those of the listed messages and links) whose text is not the
+    // model's, in both representations; TRUE when one changed.
+    BOOL RefreshMessageLabels(const std::unordered_set<QLMKERNELID>* messages,
+                              const std::unordered_set<QLMKERNELID>* links);
     void UpdateViewsWithoutSender();
 
     std::vector<CObiectGrafic*> m_otherSymbols;

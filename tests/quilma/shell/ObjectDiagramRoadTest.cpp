@@ -14,6 +14,8 @@
 
 #include "quilma/commands/CommandManager.h"
 #include "quilma/diagrams/CObjectDiagDoc.h"
+#include "quilma/dialogs/CEditToolBar.h"
+#include "quilma/dialogs/DLGCommandList.h"
 #include "quilma/diagrams/ui/CClassDiagView.h"
 #include "quilma/diagrams/ui/CModuleDiagView.h"
 #include "quilma/diagrams/ui/CObjectDiagView.h"
@@ -51,6 +53,7 @@
 
 #include <fstream>
 #include <map>
+#include <type_traits>
 
 namespace
 {
@@ -453,21 +456,27 @@ TEST_F(ObjectDiagramRoad, AMessageLabelFollowsItsMethodsRenameAndItsUndoAndIsSav
     Pick(ComboRow("Messages towards Object1", "<New message>"), "getWeight");
     ChooseAt(view, EmptyClientPoint(view), ID_GO_TO_OTHER_OBJECT_VIEW);
     ASSERT_TRUE(doc->IsInteractionDiagram());
-    // The label of the diagram's one message line, as drawn and as held.
-    auto label = [&](CObjectDiagDoc* document) -> std::string {
-        std::vector<CInteractionMessage*> lines = Symbols<CInteractionMessage>(document->GetObjectArray());
-        for (CInteractionMessage* line : Symbols<CInteractionMessage>(document->GetOtherSymbols()))
+    // The label of the diagram's one message line, or of its one link line
+    // (the object representation's, not on show), as held; the message's as
+    // drawn.
+    auto labelOf = [](auto* lineKind, CObjectDiagDoc* document) -> std::string {
+        using Line = std::remove_pointer_t<decltype(lineKind)>;
+        std::vector<Line*> lines = Symbols<Line>(document->GetObjectArray());
+        for (Line* line : Symbols<Line>(document->GetOtherSymbols()))
             lines.push_back(line);
         if (lines.size() != 1u || lines[0]->GetLabel() == nullptr)
             return "no one label";
         return std::string(lines[0]->GetLabel()->GetText());
     };
+    auto label = [&](CObjectDiagDoc* document) { return labelOf((CInteractionMessage*)nullptr, document); };
+    auto linkLabel = [&](CObjectDiagDoc* document) { return labelOf((COMTLink*)nullptr, document); };
     auto drawn = [&] {
         std::vector<CInteractionMessage*> lines = Symbols<CInteractionMessage>(doc->GetObjectArray());
         return lines.size() == 1u && lines[0]->GetLabel() != nullptr ? Drawn(view, lines[0]->GetLabel())
                                                                      : std::string("no one label");
     };
     ASSERT_EQ(label(doc), "1. Object1: getWeight()");
+    ASSERT_EQ(linkLabel(doc), "1. Object1: getWeight()\r\n");
 
     // Renamed on the method's page (the page the browser's item shows).
     auto rename = [&](const char* name) {
@@ -476,53 +485,131 @@ TEST_F(ObjectDiagramRoad, AMessageLabelFollowsItsMethodsRenameAndItsUndoAndIsSav
         Type(Row<QLineEdit>("Method properties", "Name"), name);
         ASSERT_EQ(Kernel().GetEntity(methodId)->GetName(), CString(name));
     };
-    doc->SetModifiedFlag(FALSE);
-    rename("getMass");
-    EXPECT_EQ(label(doc), "1. Object1: getMass()");
-    EXPECT_EQ(drawn(), "1. Object1: getMass()|");
-    EXPECT_TRUE(doc->IsModified()) << "the diagram's label changed";
     auto key = [&](int letter) {
         QTest::keyClick(view->GetWidget(), Qt::Key(letter), Qt::ControlModifier);
         AfxPumpMessages();
     };
-    key(Qt::Key_Z);
-    EXPECT_EQ(label(doc), "1. Object1: getWeight()");
-    EXPECT_EQ(drawn(), "1. Object1: getWeight()|");
-    key(Qt::Key_Y);
-    EXPECT_EQ(label(doc), "1. Object1: getMass()");
-
-    // Saved now, without a click on the message: reopened, it reads so.
-    chosenPaths = {(dir / "Weights").string()};
-    Choose("&File", "Save Project &As...");
+    // "Undo list" and "Redo list" get a click on the row given, then OK.
+    int listRow = 0;
+    std::vector<std::string> lists;
+    auto previous = hook.onDialog;
+    hook.onDialog = [&](CDialog* dialog) -> INT_PTR {
+        auto* list = dynamic_cast<DLGCommandList*>(dialog);
+        if (list == nullptr)
+            return previous(dialog);
+        CString caption;
+        dialog->GetWindowText(caption);
+        lists.push_back(caption.GetString());
+        auto* tree = qobject_cast<QTreeWidget*>(list->GetList().GetWidget());
+        if (tree == nullptr || tree->topLevelItem(listRow) == nullptr)
+            return IDCANCEL;
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->topLevelItem(listRow)).center());
+        return IDOK;
+    };
     const fs::path projectFile = dir / "Weights" / "Weights.prj";
-    ASSERT_TRUE(fs::exists(projectFile));
     auto reopen = [&]() -> CObjectDiagDoc* {
         answers = {IDNO};
         EXPECT_TRUE(app->CloseProject());
         answers.clear();
         EXPECT_TRUE(app->OpenProjectFile(projectFile.string().c_str()));
-        for (CGraficDoc* open : app->GetOpenDiagrams())
-            if (open->GetElementId() == scenarioId)
-                return dynamic_cast<CObjectDiagDoc*>(open);
-        return nullptr;
+        view = dynamic_cast<CObjectDiagView*>(app->FindDiagramView(scenarioId));
+        if (view == nullptr)
+            return nullptr;
+        view->GetParentFrame()->ActivateFrame();
+        AfxPumpMessages();
+        return view->GetObjectDiagDoc();
     };
-    doc = reopen();
-    ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(label(doc), "1. Object1: getMass()");
 
-    // Renamed again and undone: the save holds the name the undo gave back.
-    view = dynamic_cast<CObjectDiagView*>(app->FindDiagramView(scenarioId));
-    ASSERT_NE(view, nullptr);
-    view->GetParentFrame()->ActivateFrame();
-    AfxPumpMessages();
-    rename("getLoad");
-    EXPECT_EQ(label(doc), "1. Object1: getLoad()");
-    key(Qt::Key_Z);
-    EXPECT_EQ(label(doc), "1. Object1: getMass()");
-    Choose("&File", "&Save Project");
-    doc = reopen();
-    ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(label(doc), "1. Object1: getMass()");
+    // Each step, without a click on the message or the link: both labels
+    // read the method's name at once; a save holds the name of its moment,
+    // which the reopened project shows.
+    enum class Step
+    {
+        Rename,
+        Undo,
+        Redo,
+        UndoList,
+        RedoList,
+        SaveAs,
+        Save
+    };
+    struct Case
+    {
+        const char* what;
+        Step step;
+        const char* newName; // a rename's
+        int row;             // a list's row: row + 1 commands at once
+        const char* shown;
+    };
+    const Case steps[] = {
+        {"renamed", Step::Rename, "getMass", 0, "getMass"},
+        {"Ctrl+Z", Step::Undo, nullptr, 0, "getWeight"},
+        {"Ctrl+Y", Step::Redo, nullptr, 0, "getMass"},
+        {"Save Project As, then reopened", Step::SaveAs, nullptr, 0, "getMass"},
+        {"renamed again", Step::Rename, "getLoad", 0, "getLoad"},
+        {"Ctrl+Z after the reopen", Step::Undo, nullptr, 0, "getMass"},
+        {"Save Project, then reopened", Step::Save, nullptr, 0, "getMass"},
+        {"renamed 1 of 3", Step::Rename, "getSize", 0, "getSize"},
+        {"renamed 2 of 3", Step::Rename, "getBulk", 0, "getBulk"},
+        {"renamed 3 of 3", Step::Rename, "getHeft", 0, "getHeft"},
+        {"Undo list, three renames at once", Step::UndoList, nullptr, 2, "getMass"},
+        {"Redo list, two renames at once", Step::RedoList, nullptr, 1, "getBulk"},
+        {"Undo list, two renames at once", Step::UndoList, nullptr, 1, "getMass"},
+        {"Save Project after the lists, then reopened", Step::Save, nullptr, 0, "getMass"},
+    };
+    for (const Case& c : steps)
+    {
+        SCOPED_TRACE(c.what);
+        doc->SetModifiedFlag(FALSE);
+        const std::size_t listsBefore = lists.size();
+        switch (c.step)
+        {
+        case Step::Rename:
+            rename(c.newName);
+            break;
+        case Step::Undo:
+            key(Qt::Key_Z);
+            break;
+        case Step::Redo:
+            key(Qt::Key_Y);
+            break;
+        case Step::UndoList:
+        case Step::RedoList:
+        {
+            // The object diagram's Edit menu has no undo items: the arrow
+            // beside the standard toolbar's Undo or Redo button opens the list.
+            listRow = c.row;
+            CEditToolBar* standard = frame->GetStandardToolBar();
+            CRect r;
+            standard->GetItemRect(
+                standard->CommandToIndex(c.step == Step::UndoList ? ID_QLM_EDIT_UNDO : ID_QLM_EDIT_REDO), &r);
+            QTest::mouseClick(standard->GetWidget(), Qt::LeftButton, {}, QPoint(r.right - 3, r.CenterPoint().y));
+            AfxPumpMessages();
+            ASSERT_EQ(lists.size(), listsBefore + 1);
+            EXPECT_EQ(lists.back(), c.step == Step::UndoList ? "Undo list" : "Redo list");
+            break;
+        }
+        case Step::SaveAs:
+            chosenPaths = {(dir / "Weights").string()};
+            Choose("&File", "Save Project &As...");
+            ASSERT_TRUE(fs::exists(projectFile));
+            doc = reopen();
+            break;
+        case Step::Save:
+            Choose("&File", "&Save Project");
+            doc = reopen();
+            break;
+        }
+        ASSERT_NE(doc, nullptr);
+        ASSERT_NE(view, nullptr);
+        const std::string message = std::string("1. Object1: ") + c.shown + "()";
+        EXPECT_EQ(label(doc), message);
+        EXPECT_EQ(drawn(), message + "|");
+        EXPECT_EQ(linkLabel(doc), message + "\r\n");
+        if (c.step != Step::SaveAs && c.step != Step::Save)
+            EXPECT_TRUE(doc->IsModified()) << "the diagram's labels changed";
+    }
+    hook.onDialog = previous;
 }
 
 } // namespace

@@ -254,8 +254,9 @@ public:
     // Brings a link's message lines in step with the link's messages.
     virtual void UpdateLinkMessages(CObiectGrafic* link) { (void)link; }
     // Texts of the document that show the entity without being its symbol
-    // (the labels of the message lines that call a method, or of a message)
-    // take the model's current text; TRUE when one changed.
+    // (the labels of the message lines and instance links whose messages call
+    // a method, or that carry a message) take the model's current text; TRUE
+    // when one changed.
     virtual BOOL RefreshTextsOf(QLMKERNELID id)
     {
         (void)id;

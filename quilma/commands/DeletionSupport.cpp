@@ -91,7 +91,7 @@ SavedUseCounts SaveUseCounts(QLMProjectEntity* user)
         }
         saved.modules.emplace_back(module, std::move(counts));
     }
-    saved.uses = ModuleUseState::Capture();
+    saved.uses = ModuleUseState::CaptureUsesAbove(user);
     return saved;
 }
 

@@ -137,7 +137,7 @@ template <class T, class U> void PutBack(CArray<T*, T*>& list, int index, U* ele
 
 // The use counts of the modules above an entity (the modules its type
 // uses are counted in), as they were before a deletion let go of them, and
-// the project's module uses (a release to 0 deletes a use for good).
+// those modules' uses of others (a release to 0 deletes a use for good).
 struct SavedUseCounts
 {
     std::vector<std::pair<QLMModule*, std::vector<std::pair<DWORD, DWORD>>>> modules;

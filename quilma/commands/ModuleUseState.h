@@ -13,12 +13,18 @@
 class QLMComposedModule;
 class QLMModule;
 class QLMModuleUse;
+class QLMProjectEntity;
 
 class ModuleUseState
 {
 public:
     // The state of the current project (empty without one).
     static ModuleUseState Capture();
+    // Only the uses whose client is one of the modules above the entity
+    // (the uses a release of the entity's type uses can delete), without
+    // counts: enough for PutBackMissing after such a release, and taken
+    // without a walk of the whole project.
+    static ModuleUseState CaptureUsesAbove(QLMProjectEntity* entity);
 
     // Puts back the uses of this state that left their lists (same objects,
     // same identifiers, old places), without touching the counts: an
@@ -34,11 +40,13 @@ private:
         QLMModuleUse* use = nullptr;
         int clientIndex = -1;
         int serverIndex = -1;
+        int ownerIndex = -1; // in the owner's use list
     };
     struct Owner
     {
         QLMComposedModule* module = nullptr;
-        std::vector<Use> uses;
+        std::vector<Use> uses; // in list order
+        QLMModule* client = nullptr; // only this client's uses; null: the whole list
     };
     struct Counts
     {
@@ -46,6 +54,7 @@ private:
         std::vector<std::pair<DWORD, DWORD>> counts;
     };
     void CaptureModule(QLMModule* module);
+    static Use Saved(QLMModuleUse* use, int ownerIndex);
 
     std::vector<Owner> m_owners;
     std::vector<Counts> m_counts;

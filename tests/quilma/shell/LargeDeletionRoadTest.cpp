@@ -40,6 +40,13 @@ protected:
         const char* asked = std::getenv("QLM_ROAD_CLASSES");
         return asked != nullptr && std::atoi(asked) > 0 ? std::atoi(asked) : 24;
     }
+    // Categories of an imported model: ten by default, more by hand
+    // (QLM_ROAD_CATEGORIES=40 with 500 classes each is a 20,000-class model).
+    static int Categories()
+    {
+        const char* asked = std::getenv("QLM_ROAD_CATEGORIES");
+        return asked != nullptr && std::atoi(asked) > 2 ? std::atoi(asked) : 10;
+    }
     CommandManager& Manager() { return app->GetCommandManager(); }
 
     // A module with its class diagram open: a chain of classes, each deriving
@@ -150,14 +157,14 @@ TEST_F(LargeDeletionRoad, UndoOfDeletingAWholeDiagramGivesEverythingBackAndTheWi
     EXPECT_EQ(diagram->GetObjectArray().size(), drawn);
 }
 
-// A Petal file of ten categories: in each, the first class is the base of
+// A Petal file of categories (ten by default): in each, the first class is the base of
 // the others, every class has members and is associated with the next one
 // (the last of a category with the first of the next).
 // With visible, each category also declares the use of the next and the
 // previous one.
-std::string CategoriesFile(int perCategory, bool visible = false)
+std::string CategoriesFile(int perCategory, bool visible = false, int categories = 10)
 {
-    const int classes = 10 * perCategory;
+    const int classes = categories * perCategory;
     auto qualified = [perCategory](int i)
     { return "\"Logical View::P" + std::to_string(i / perCategory) + "::C" + std::to_string(i) + "\""; };
     std::string text = "(object Petal\n    version 42)\n\n(object Design \"Logical View\"\n"
@@ -184,7 +191,7 @@ std::string CategoriesFile(int perCategory, bool visible = false)
         {
             const int category = first / perCategory;
             text += "\n visible_categories (list visibility_relationship_list";
-            for (int other : {(category + 1) % 10, (category + 9) % 10})
+            for (int other : {(category + 1) % categories, (category + categories - 1) % categories})
                 text += "\n(object Visibility_Relationship supplier \"Logical View::P" + std::to_string(other) + "\")";
             text += ")";
         }
@@ -246,7 +253,7 @@ TEST_F(LargeDeletionRoad, UndoOfDeletingAnImportedCategoryGivesItBackInEveryDiag
 TEST_F(LargeDeletionRoad, UseCountsStayExactThroughDeletionUndoRedoAndARename)
 {
     const fs::path file = dir / "categories.ptl";
-    WriteBytes(file, CategoriesFile(ClassesPerModule(), true));
+    WriteBytes(file, CategoriesFile(ClassesPerModule(), true, Categories()));
     chosenPaths = {file.string()};
     hook.messageBoxes.clear();
     Choose("&File", "Import From Petal File");
@@ -258,7 +265,7 @@ TEST_F(LargeDeletionRoad, UseCountsStayExactThroughDeletionUndoRedoAndARename)
     // the previous (made through the facade, each use counted as a new
     // attribute's page counts it).
     const int perCategory = ClassesPerModule();
-    const int classes = 10 * perCategory;
+    const int classes = Categories() * perCategory;
     for (int i = perCategory; i < classes; ++i)
     {
         auto* cls = dynamic_cast<QLMClass*>(project->FindType(CString(("C" + std::to_string(i)).c_str())));

@@ -11,7 +11,9 @@
 // program does, its heap asking for huge pages where the system gives them
 // on request; where it does not, the time is printed against the 1.2 and not
 // bound. Clang is also timed with its heap asking for huge pages, the like
-// for like figure, printed.
+// for like figure, printed. A shape run at two sizes is also bound in how
+// the worker's time grows against clang's (WorkerAgainstClangAtTwoSizes).
+#include "bench/GrowthBound.h"
 #include "bench/frontend/WorkerHost.h"
 #include "vexalor/engine/VxlVcProject.h"
 
@@ -105,40 +107,54 @@ inline size_t CountClasses(const VxlNode* top)
     return classes;
 }
 
-// The benchmark `name` on the header `write` makes in a folder of its own,
-// holding at least `expectedClasses` defined classes. Called from main, the
-// program's start-up done (the heap, the analyser's classes). Returns the
-// program's exit code.
-inline int WorkerAgainstClang(const char* name, const char* what, size_t expectedClasses,
-                              const std::function<void(std::ostream&)>& write)
+// The worker and clang on one header: the best round of each side.
+struct Sides
 {
-    const fs::path folder = fs::temp_directory_path() / (std::string("vxl-") + name + "-" + std::to_string(getpid()));
-    fs::create_directories(folder);
-    const std::string header = (folder / (std::string(name) + ".h")).string();
-    {
-        std::ofstream out(header);
-        write(out);
-    }
-    const auto bytes = fs::file_size(header);
-    std::string macros, directories;
-    std::vector<std::string> clangArgs = {"clang++-14", "-fsyntax-only", "-x", "c++", "-std=gnu++17"};
-    for (const char* m : kMacros) {
-        macros += std::string(m) + "\x01";
-        if (std::string(m).rfind("__cplusplus", 0) != 0) clangArgs.push_back(std::string("-D") + m);
-    }
-    for (const std::string& d : GetCompilerFolders()) {
-        directories += d + "\x01";
-        clangArgs.push_back("-I" + d);
-    }
-    clangArgs.push_back(header);
+    uintmax_t bytes = 0;
+    Run ours, clang, clangHuge;
+    double Ratio() const { return ours.seconds / clang.seconds; }
+};
 
-    auto ours = [&] {
+// One header `write` makes, in a folder of its own, with the worker's and
+// clang's arguments; the header goes with it.
+class Header
+{
+public:
+    Header(const char* name, const std::function<void(std::ostream&)>& write)
+        : m_folder(fs::temp_directory_path() / (std::string("vxl-") + name + "-" + std::to_string(getpid())))
+    {
+        fs::create_directories(m_folder);
+        m_path = (m_folder / (std::string(name) + ".h")).string();
+        {
+            std::ofstream out(m_path);
+            write(out);
+        }
+        m_clangArgs = {"clang++-14", "-fsyntax-only", "-x", "c++", "-std=gnu++17"};
+        for (const char* m : kMacros) {
+            m_macros += std::string(m) + "\x01";
+            if (std::string(m).rfind("__cplusplus", 0) != 0) m_clangArgs.push_back(std::string("-D") + m);
+        }
+        for (const std::string& d : GetCompilerFolders()) {
+            m_directories += d + "\x01";
+            m_clangArgs.push_back("-I" + d);
+        }
+        m_clangArgs.push_back(m_path);
+    }
+    ~Header() { fs::remove_all(m_folder); }
+    Header(const Header&) = delete;
+    Header& operator=(const Header&) = delete;
+
+    uintmax_t Bytes() const { return fs::file_size(m_path); }
+
+    // The worker's analysis of the header in a child process.
+    Run Ours() const
+    {
         return InChild([&](long* numbers) {
             const long before = ResidentKb();
             double ended = 0;
             {
                 VxlProject project;
-                if (!AnalyseAlone(project, header, macros, directories)) return 2;
+                if (!AnalyseAlone(project, m_path, m_macros, m_directories)) return 2;
                 ended = ProcessSeconds();
                 malloc_trim(0);
                 numbers[0] = std::max(0L, ResidentKb() - before);
@@ -147,11 +163,16 @@ inline int WorkerAgainstClang(const char* name, const char* what, size_t expecte
             numbers[2] = long((ProcessSeconds() - ended) * 1e6);
             return 0;
         });
-    };
-    auto clang = [&](bool hugePages) {
+    }
+
+    // clang's syntax check of the header, its heap as it runs by default or
+    // tuned as the worker's.
+    Run Clang(bool hugePages) const
+    {
         return InChild([&](long*) {
+            std::vector<std::string> args = m_clangArgs;
             std::vector<char*> argv;
-            for (std::string& a : clangArgs) argv.push_back(a.data());
+            for (std::string& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);
             // The child's own child: its figures reach this process's parent through wait4 of it.
             const pid_t pid = fork();
@@ -163,51 +184,113 @@ inline int WorkerAgainstClang(const char* name, const char* what, size_t expecte
             int status = 0;
             return waitpid(pid, &status, 0) == pid && WIFEXITED(status) ? WEXITSTATUS(status) : 1;
         });
-    };
+    }
 
-    const bool hugePages = HeapAsksForHugePages();
-    Run bestOurs, bestClang, bestClangHuge;
-    for (int round = 0; round < RUNS; ++round) {
-        const Run a = ours();
-        const Run b = clang(false);
-        const Run c = hugePages ? clang(true) : b;
+    // One round of the sides in turn, kept where it is their best; false
+    // (and which failed, on the error stream) when one failed.
+    bool Round(const char* name, bool hugePages, bool first, Sides& best) const
+    {
+        const Run a = Ours();
+        const Run b = Clang(false);
+        const Run c = hugePages ? Clang(true) : b;
         if (!a.ok || !b.ok || !c.ok) {
             std::fprintf(stderr, "%s: %s failed\n", name, a.ok ? "clang++-14" : "the worker");
-            fs::remove_all(folder);
-            return 1;
+            return false;
         }
-        if (round == 0 || a.seconds < bestOurs.seconds) bestOurs = a;
-        if (round == 0 || b.seconds < bestClang.seconds) bestClang = b;
-        if (round == 0 || c.seconds < bestClangHuge.seconds) bestClangHuge = c;
+        if (first || a.seconds < best.ours.seconds) best.ours = a;
+        if (first || b.seconds < best.clang.seconds) best.clang = b;
+        if (first || c.seconds < best.clangHuge.seconds) best.clangHuge = c;
+        best.bytes = Bytes();
+        return true;
     }
-    fs::remove_all(folder);
-    const double ratio = bestOurs.seconds / bestClang.seconds;
-    const long allowedKb = bestClang.peakKb + bestOurs.keptKb;
+
+private:
+    fs::path m_folder;
+    std::string m_path, m_macros, m_directories;
+    std::vector<std::string> m_clangArgs;
+};
+
+// Prints the figures of one header and answers whether they are within the
+// bounds: the time (where the heap gets huge pages on request), the memory
+// and the classes found.
+inline bool Report(const char* name, const char* what, size_t expectedClasses, const Sides& best)
+{
+    const bool hugePages = HeapAsksForHugePages();
+    const double ratio = best.Ratio();
+    const long allowedKb = best.clang.peakKb + best.ours.keptKb;
     std::printf("%s: the worker on %s (%.1f MB, %zu classes found, %zu expected) %.3f s / clang++-14 -fsyntax-only "
                 "%.3f s = %.2f (%s %.2f; processor time, best of %d); peak %ld MB, clang's %ld MB plus the %ld MB "
                 "kept = %ld MB\n",
-                name, what, double(bytes) / 1e6, bestOurs.classes, expectedClasses, bestOurs.seconds,
-                bestClang.seconds, ratio,
+                name, what, double(best.bytes) / 1e6, best.ours.classes, expectedClasses, best.ours.seconds,
+                best.clang.seconds, ratio,
                 hugePages ? "bound" : "target, not bound, the heap here getting no huge pages on request:", TIME_BOUND,
-                RUNS, bestOurs.peakKb / 1024, bestClang.peakKb / 1024, bestOurs.keptKb / 1024, allowedKb / 1024);
+                RUNS, best.ours.peakKb / 1024, best.clang.peakKb / 1024, best.ours.keptKb / 1024, allowedKb / 1024);
     if (hugePages)
         std::printf("%s: like for like, clang++-14 with its heap tuned as the worker's (%s): %.3f s, "
                     "the worker %.2f times that\n",
-                    name, HeapTunables().c_str(), bestClangHuge.seconds, bestOurs.seconds / bestClangHuge.seconds);
-    bool missed = false;
+                    name, HeapTunables().c_str(), best.clangHuge.seconds, best.ours.seconds / best.clangHuge.seconds);
+    bool met = true;
     if (hugePages && ratio > TIME_BOUND) {
         std::printf("%s: time bound missed\n", name);
-        missed = true;
+        met = false;
     }
-    if (bestOurs.peakKb > allowedKb) {
+    if (best.ours.peakKb > allowedKb) {
         std::printf("%s: memory bound missed\n", name);
-        missed = true;
+        met = false;
     }
-    if (bestOurs.classes < expectedClasses) {
+    if (best.ours.classes < expectedClasses) {
         std::printf("%s: classes missing\n", name);
-        missed = true;
+        met = false;
     }
-    return missed ? 1 : 0;
+    return met;
+}
+
+// The benchmark `name` on the header `write` makes in a folder of its own,
+// holding at least `expectedClasses` defined classes. Called from main, the
+// program's start-up done (the heap, the analyser's classes). Returns the
+// program's exit code.
+inline int WorkerAgainstClang(const char* name, const char* what, size_t expectedClasses,
+                              const std::function<void(std::ostream&)>& write)
+{
+    const Header header(name, write);
+    const bool hugePages = HeapAsksForHugePages();
+    Sides best;
+    for (int round = 0; round < RUNS; ++round)
+        if (!header.Round(name, hugePages, round == 0, best)) return 1;
+    return Report(name, what, expectedClasses, best) ? 0 : 1;
+}
+
+// One size of a header for WorkerAgainstClangAtTwoSizes.
+struct Size
+{
+    std::string what;
+    size_t expectedClasses = 0;
+    std::function<void(std::ostream&)> write;
+};
+
+// The benchmark at a small and a large size of one shape, the sizes' rounds
+// in turn: each within the bounds above, and the worker's time growing at
+// most kGrowthBound times as fast as clang's from the small to the large.
+inline int WorkerAgainstClangAtTwoSizes(const char* name, const Size& small, const Size& large)
+{
+    const Header smallHeader((std::string(name) + "-small").c_str(), small.write);
+    const Header largeHeader((std::string(name) + "-large").c_str(), large.write);
+    const bool hugePages = HeapAsksForHugePages();
+    Sides bestSmall, bestLarge;
+    for (int round = 0; round < RUNS; ++round)
+        if (!smallHeader.Round(name, hugePages, round == 0, bestSmall) ||
+            !largeHeader.Round(name, hugePages, round == 0, bestLarge))
+            return 1;
+    bool met = Report(name, small.what.c_str(), small.expectedClasses, bestSmall);
+    met = Report(name, large.what.c_str(), large.expectedClasses, bestLarge) && met;
+    const double ours = bestLarge.ours.seconds / bestSmall.ours.seconds;
+    const double clang = bestLarge.clang.seconds / bestSmall.clang.seconds;
+    const bool grew = ours / clang <= bench::kGrowthBound;
+    std::printf("%s: from %.1f MB to %.1f MB the worker's time grows %.2fx, clang's %.2fx: relative growth %.2f "
+                "(bound %.1f)%s\n",
+                name, double(bestSmall.bytes) / 1e6, double(bestLarge.bytes) / 1e6, ours, clang, ours / clang,
+                bench::kGrowthBound, grew ? "" : "  MISSED");
+    return met && grew ? 0 : 1;
 }
 
 } // namespace frontendbench

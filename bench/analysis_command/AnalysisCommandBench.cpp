@@ -2,9 +2,11 @@
 // project, "Proceed", the worker, the result loaded into the project and shown
 // in the browser, the refreshes and the linking, until "Analysis ended." -
 // against `clang++-14 -std=c++17 -fsyntax-only` of the same file with the same
-// include folders. Three modules: every QScintilla header, every Qt Widgets
-// header, and a generated header dense in members (DenseHeader.h), where the
-// browser shows the most items for each byte clang parses. Processor time of each side: all of the program's threads for the
+// include folders. Four modules: every QScintilla header, every Qt Widgets
+// header, a generated header dense in members (DenseHeader.h), where the
+// browser shows the most items for each byte clang parses, and one of many
+// overloads with long parameter lists and long chains of derived classes
+// (its second shape, about 5 MB). Processor time of each side: all of the program's threads for the
 // analysis, clang's process (a child) for the check. A machine that other
 // programs load only adds to either side, so each side counts the least of
 // its rounds; the rounds run the two sides in turn, each module's pair in
@@ -94,12 +96,15 @@ int main(int argc, char** argv)
         bench::Best best;
     };
     std::vector<Module> modules = {{"qsci.cpp", "Qsci", {}, {}}, {"widgets.cpp", "QtWidgets", {}, {}},
-                                   {"dense.h", "", {}, {}}};
+                                   {"dense.h", "", {}, {}}, {"overloads.h", "", {}, {}}};
     for (Module& m : modules) {
         if (m.folder.empty()) {
             m.source = dir / m.name;
             std::ofstream out(m.source);
-            densebench::WriteDenseHeader(out, 600);
+            if (m.name == "dense.h")
+                densebench::WriteDenseHeader(out, 600);
+            else
+                densebench::WriteLongListHeader(out, 270);
             continue;
         }
         std::vector<std::string> headers;

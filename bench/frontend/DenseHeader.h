@@ -33,9 +33,10 @@ inline const char* const kOperators[] = {"+",  "-",  "*",  "/",  "%",  "^",  "&"
                                   "<=", ">=", "&&", "||", "+=", "-=", "*=", "/=", "%=", "^=", "&=", "|=", "<<=", ">>="};
 inline const char* const kSpecialised[SPECIALISED] = {"int", "long", "double", "char", "bool", "float"};
 
-inline void OpenNamespaces(std::ostream& out, const std::string& n)
+// Eight namespaces deep, each named by `letter`, its depth and the block.
+inline void OpenNamespaces(std::ostream& out, char letter, const std::string& n)
 {
-    for (int d = 0; d < 8; ++d) out << "namespace n" << d << "_" << n << " {\n";
+    for (int d = 0; d < 8; ++d) out << "namespace " << letter << d << "_" << n << " {\n";
 }
 
 inline void CloseNamespaces(std::ostream& out)
@@ -60,7 +61,7 @@ inline std::string Chain(std::ostream& out, const char* macro, const std::string
 inline void Block(std::ostream& out, int b)
 {
     const std::string n = std::to_string(b);
-    OpenNamespaces(out, n);
+    OpenNamespaces(out, 'n', n);
     out << "enum Color" << n << " {";
     for (int k = 0; k < 40; ++k) out << (k ? ", " : " ") << "C" << n << "_" << k << " = " << k;
     out << " };\nenum class Flag" << n << " : unsigned {";
@@ -116,7 +117,8 @@ constexpr int LONG_LIST_CLASSES_PER_BLOCK = 1 + LONG_CHAIN + 1 + 1 + LONG_SPECIA
 inline void LongListBlock(std::ostream& out, int b)
 {
     const std::string n = std::to_string(b);
-    OpenNamespaces(out, n);
+    // Named apart from the first shape's, so that a project may hold both.
+    OpenNamespaces(out, 'w', n);
     out << "enum class Kind" << n << " : unsigned {";
     for (int k = 0; k < 300; ++k) out << (k ? ", " : " ") << "K" << k;
     out << " };\nclass Root" << n << " { public: Root" << n << "(); virtual ~Root" << n << "(); virtual Root" << n

@@ -271,6 +271,12 @@ struct Size
 // The benchmark at a small and a large size of one shape, the sizes' rounds
 // in turn: each within the bounds above, and the worker's time growing at
 // most kGrowthBound times as fast as clang's from the small to the large.
+// The growth is held against clang with its heap tuned as the worker's
+// where the heap gets huge pages on request: a growth bound catches work
+// that is not linear, not the memory hierarchy, and huge pages spare the
+// small size's parse more of its misses of the address translation than
+// the large one's. The growth against clang as it runs by default is
+// printed beside it.
 inline int WorkerAgainstClangAtTwoSizes(const char* name, const Size& small, const Size& large)
 {
     const Header smallHeader((std::string(name) + "-small").c_str(), small.write);
@@ -285,11 +291,13 @@ inline int WorkerAgainstClangAtTwoSizes(const char* name, const Size& small, con
     met = Report(name, large.what.c_str(), large.expectedClasses, bestLarge) && met;
     const double ours = bestLarge.ours.seconds / bestSmall.ours.seconds;
     const double clang = bestLarge.clang.seconds / bestSmall.clang.seconds;
-    const bool grew = ours / clang <= bench::kGrowthBound;
-    std::printf("%s: from %.1f MB to %.1f MB the worker's time grows %.2fx, clang's %.2fx: relative growth %.2f "
-                "(bound %.1f)%s\n",
+    const double clangHuge = bestLarge.clangHuge.seconds / bestSmall.clangHuge.seconds;
+    const double relative = ours / (hugePages ? clangHuge : clang);
+    const bool grew = relative <= bench::kGrowthBound;
+    std::printf("%s: from %.1f MB to %.1f MB the worker's time grows %.2fx, clang's %.2fx (%.2f against it), "
+                "clang's with its heap tuned as the worker's %.2fx: relative growth %.2f (bound %.1f)%s\n",
                 name, double(bestSmall.bytes) / 1e6, double(bestLarge.bytes) / 1e6, ours, clang, ours / clang,
-                bench::kGrowthBound, grew ? "" : "  MISSED");
+                clangHuge, relative, bench::kGrowthBound, grew ? "" : "  MISSED");
     return met && grew ? 0 : 1;
 }
 

@@ -319,7 +319,7 @@ QualType Handed(QualType type)
 
 } // namespace
 
-bool IsVirtualMethod(const ASTContext& context, const Decl* decl)
+bool IsVirtualMethod(const ASTContext& context, const Decl* decl, const llvm::DenseSet<DeclarationName>* declaredVirtual)
 {
     const CXXMethodDecl* method = MethodOf(decl);
     if (method == nullptr)
@@ -327,7 +327,23 @@ bool IsVirtualMethod(const ASTContext& context, const Decl* decl)
     // As the method's own test, with the tree's context at hand: the method
     // would climb its scopes to find it.
     method = method->getCanonicalDecl();
-    return method->isVirtualAsWritten() || method->isPure() || context.overridden_methods_size(method) != 0;
+    if (method->isVirtualAsWritten() || method->isPure())
+        return true;
+    // Otherwise only a method that overrides another is virtual: none in a
+    // class that inherits no virtual method, nor a constructor or a static
+    // method, nor one whose name no method is declared virtual with (a
+    // destructor's name is its class's own). The table of overriding methods
+    // holds a large unit's hundreds of thousands, and each look into it is a
+    // wait on memory.
+    if (isa<CXXConstructorDecl>(method) || method->isStatic())
+        return false;
+    const CXXRecordDecl* parent = method->getParent();
+    if (parent != nullptr && parent->hasDefinition() && !parent->isPolymorphic())
+        return false;
+    if (declaredVirtual != nullptr && !isa<CXXDestructorDecl>(method) &&
+        !declaredVirtual->contains(method->getDeclName()))
+        return false;
+    return context.overridden_methods_size(method) != 0;
 }
 
 bool IsStaticMethod(const Decl* decl)

@@ -4,7 +4,9 @@
 // the texts built from them read as they always have.
 #pragma once
 
+#include <clang/AST/DeclarationName.h>
 #include <clang/AST/Type.h>
+#include <llvm/ADT/DenseSet.h>
 #include <clang/Basic/SourceLocation.h>
 
 #include <string>
@@ -78,7 +80,12 @@ const clang::Decl* SpecializedTemplate(const clang::Decl* decl);
 
 // Public 0, private 1, protected 2.
 unsigned char AccessOf(const clang::Decl* decl);
-bool IsVirtualMethod(const clang::ASTContext& context, const clang::Decl* decl);
+// With `declaredVirtual` (the names the unit's methods are declared virtual
+// with, as the parser noted them in a unit without errors), a method that is
+// neither declared virtual nor a destructor is looked for among the
+// overriding methods only when its name is one of them.
+bool IsVirtualMethod(const clang::ASTContext& context, const clang::Decl* decl,
+                     const llvm::DenseSet<clang::DeclarationName>* declaredVirtual = nullptr);
 bool IsStaticMethod(const clang::Decl* decl);
 bool IsConstMethod(const clang::Decl* decl);
 

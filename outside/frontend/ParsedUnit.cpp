@@ -6,6 +6,7 @@
 #include <clang/AST/ASTConsumer.h>
 #include <clang/AST/ASTContext.h>
 #include <clang/AST/Decl.h>
+#include <clang/AST/DeclCXX.h>
 #include <clang/Basic/Diagnostic.h>
 #include <clang/Basic/DiagnosticIDs.h>
 #include <clang/Basic/DiagnosticOptions.h>
@@ -185,11 +186,13 @@ private:
 
 // Gives up at the next declaration of the outermost level once the caller
 // has left the parse; the classes finished (inside namespaces too) tell
-// where the parse is.
+// where the parse is, and each class defined notes the names of the methods
+// it declares virtual.
 class LeavableConsumer final : public clang::ASTConsumer {
 public:
-    LeavableConsumer(std::shared_ptr<std::atomic<bool>> left, std::shared_ptr<PositionSampler> position)
-        : m_left(std::move(left)), m_position(std::move(position))
+    LeavableConsumer(std::shared_ptr<std::atomic<bool>> left, std::shared_ptr<PositionSampler> position,
+                     PreprocessorNotes& notes)
+        : m_left(std::move(left)), m_position(std::move(position)), m_notes(notes)
     {
     }
     bool HandleTopLevelDecl(clang::DeclGroupRef group) override
@@ -201,31 +204,40 @@ public:
     void HandleTagDeclDefinition(clang::TagDecl* tag) override
     {
         m_position->At(tag->getLocation());
+        const auto* record = clang::dyn_cast<clang::CXXRecordDecl>(tag);
+        if (record == nullptr)
+            return;
+        for (const clang::CXXMethodDecl* method : record->methods())
+            if (method->isVirtualAsWritten() || method->isPure())
+                m_notes.declaredVirtual.insert(method->getDeclName());
     }
 
 private:
     std::shared_ptr<std::atomic<bool>> m_left;
     std::shared_ptr<PositionSampler> m_position;
+    PreprocessorNotes& m_notes;
 };
 
 // A syntax check whose tree outlives it, for the front end to walk.
 class KeepingAction final : public clang::ASTFrontendAction {
 public:
-    KeepingAction(std::shared_ptr<std::atomic<bool>> left, std::shared_ptr<PositionSampler> position)
-        : m_left(std::move(left)), m_position(std::move(position))
+    KeepingAction(std::shared_ptr<std::atomic<bool>> left, std::shared_ptr<PositionSampler> position,
+                  PreprocessorNotes& notes)
+        : m_left(std::move(left)), m_position(std::move(position)), m_notes(notes)
     {
     }
 
 protected:
     std::unique_ptr<clang::ASTConsumer> CreateASTConsumer(clang::CompilerInstance&, llvm::StringRef) override
     {
-        return std::make_unique<LeavableConsumer>(m_left, m_position);
+        return std::make_unique<LeavableConsumer>(m_left, m_position, m_notes);
     }
     clang::TranslationUnitKind getTranslationUnitKind() override { return clang::TU_Prefix; }
 
 private:
     std::shared_ptr<std::atomic<bool>> m_left;
     std::shared_ptr<PositionSampler> m_position;
+    PreprocessorNotes& m_notes;
 };
 
 } // namespace
@@ -295,7 +307,7 @@ ParseOutcome Parse(const ParseRequest& request)
     if (!compiler->createTarget())
         return outcome;
     auto position = std::make_shared<PositionSampler>(request);
-    auto action = std::make_unique<KeepingAction>(request.left, position);
+    auto action = std::make_unique<KeepingAction>(request.left, position, *notes);
     const clang::FrontendInputFile input = compiler->getFrontendOpts().Inputs.front();
     if (!action->BeginSourceFile(*compiler, input))
         return outcome;

@@ -1,9 +1,12 @@
 // A parse kept in the process: clang's compiler holding the unit's syntax
 // tree, and what the parse noted on the way: each macro definition in
-// order, the macros expanded where a file writes their names, the errors.
+// order, the macros expanded where a file writes their names, the errors,
+// the names methods are declared virtual with.
 #pragma once
 
+#include <clang/AST/DeclarationName.h>
 #include <clang/Basic/SourceLocation.h>
+#include <llvm/ADT/DenseSet.h>
 
 #include <atomic>
 #include <memory>
@@ -40,6 +43,11 @@ struct PreprocessorNotes {
     std::unordered_map<unsigned, const clang::MacroInfo*> expansions;
     // The errors, one line each, as "file:line:column: error: text".
     std::vector<std::string> errors;
+    // The names of the methods the unit's classes declare virtual (or pure),
+    // noted by the parser as each class's definition ends, while its members
+    // are at hand. A method that overrides another bears the name of one so
+    // declared, unless it is a destructor.
+    llvm::DenseSet<clang::DeclarationName> declaredVirtual;
 };
 
 class ParsedUnit {

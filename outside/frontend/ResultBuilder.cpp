@@ -246,7 +246,10 @@ bool SameEntity(const clang::Decl* a, const clang::Decl* b)
 ResultBuilder::ResultBuilder(ParsedUnit& unit, FrontEndState& state)
     : m_unit(unit), m_context(unit.Context()), m_sources(unit.Sources()), m_state(state),
       m_tokens(unit.Sources(), unit.Preprocessor()),
-      m_places(unit.Context())
+      m_places(unit.Context()),
+      // A class the parser found in error is not noted: its virtual methods
+      // are then looked up one by one.
+      m_declaredVirtual(unit.Notes().errors.empty() ? &unit.Notes().declaredVirtual : nullptr)
 {
     const std::string main = AbsolutePath(unit.MainFileName());
     m_mainFolder = main.substr(0, main.find_last_of('/') + 1);
@@ -951,7 +954,7 @@ void ResultBuilder::MethodTextFromTypes(Cursor c, std::string* name)
         kind = TemplatedKind(c);
     std::string& text = m_text;
     text.clear();
-    if (IsVirtualMethod(m_context, c))
+    if (IsVirtualMethod(m_context, c, m_declaredVirtual))
         text += "virtual ";
     if (IsStaticMethod(c))
         text += "static ";
@@ -1028,7 +1031,7 @@ const std::string& ResultBuilder::MethodText(Cursor c, std::string* name)
     // thousands of methods, and each piece made on its own would cost an
     // allocation.
     text.clear();
-    if (IsVirtualMethod(m_context, c))
+    if (IsVirtualMethod(m_context, c, m_declaredVirtual))
         text += "virtual ";
     if (IsStaticMethod(c))
         text += "static ";

@@ -123,6 +123,9 @@ private:
     FrontEndState& m_state;
     TokenText m_tokens;
     SourcePlaces m_places;
+    // The names the unit's methods are declared virtual with; null when the
+    // parse found errors.
+    const llvm::DenseSet<clang::DeclarationName>* m_declaredVirtual;
     bool m_stopped = false;
     // The children lists of the scopes being walked, one for each level of nesting.
     std::deque<std::vector<Cursor>> m_childLists;

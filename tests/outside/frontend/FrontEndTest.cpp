@@ -274,6 +274,58 @@ private:
     EXPECT_EQ(dump.find("CView"), std::string::npos);
 }
 
+// A method that overrides a base's virtual one is virtual though it does not
+// say so: through a chain of classes, from a template's instance, as an
+// operator, a conversion or a destructor, declared by a macro; none is that
+// only shares a name with a method of a base that is not virtual, nor a
+// constructor or a static method. A unit the parser found in error says the
+// same of its overrides.
+TEST_F(FrontEnd, MethodsThatOverrideAreVirtualWhetherTheySaySoOrNot)
+{
+    const char* common = "struct B { virtual void f(int); void g(); virtual bool operator==(int) const;\n"
+                         "           virtual operator bool() const; virtual ~B(); };\n"
+                         "template <class T> struct TB { virtual T t(); };\n"
+                         "struct P { void f(int); };\n"
+                         "#define OVERRIDES void f(int); bool operator==(int) const;\n";
+    const char* derived = "struct D : B, TB<int> { D(); static void s(); void f(int); void g();\n"
+                          "    bool operator==(int) const; operator bool() const; ~D(); int t(); void f(long); };\n"
+                          "struct E : D { void f(int); };\n"
+                          "struct M : B { OVERRIDES };\n"
+                          "struct Q : P { void f(int); ~Q(); };\n";
+    struct Case {
+        const char* name;
+        std::string source;
+    } cases[] = {
+        {"clean.cpp", std::string(common) + derived},
+        {"errors.cpp", std::string(common) + "struct Broken : Missing { virtual void f(int); int x };\n" + derived},
+    };
+    for (const Case& c : cases) {
+        std::string dump;
+        ASSERT_EQ(Analyse(Write(c.name, c.source), &dump), 0) << c.name;
+        auto member = [&](const char* owner, const char* line) {
+            const size_t cls = dump.find(std::string("cls ") + owner + " |");
+            const size_t next = dump.find("\ncls ", cls + 1);
+            const size_t at = dump.find(std::string("  met ") + line + " a0", cls);
+            EXPECT_TRUE(cls != std::string::npos && at != std::string::npos && at < next)
+                << c.name << ": " << owner << ": " << line << "\n" << dump;
+        };
+        member("D", "D | D()");
+        member("D", "s | static void s()");
+        member("D", "f | virtual void f(int)");
+        member("D", "g | void g()");
+        member("D", "operator == | virtual bool operator ==(int) const");
+        member("D", "operator bool | virtual operator bool() const");
+        member("D", "~D | virtual ~D()");
+        member("D", "t | virtual int t()");
+        member("D", "f | void f(long)");
+        member("E", "f | virtual void f(int)");
+        member("M", "f | virtual void f(int)");
+        member("M", "operator == | virtual bool operator ==(int) const");
+        member("Q", "f | void f(int)");
+        member("Q", "~Q | ~Q()");
+    }
+}
+
 // Operators a macro declares have no name token of their own in the file:
 // their names and texts are the compiler's, each kind as it spells it.
 TEST_F(FrontEnd, OperatorsAMacroDeclaresAreNamedAsTheCompilerSpellsThem)

@@ -3,7 +3,8 @@
 // (DenseHeader.h's second shape) against `clang++-14 -fsyntax-only` on the
 // same header, at about 5 MB and at ten times that: each size within the
 // bounds of WorkerVsClang.h, and the worker's time growing from the one to
-// the other at most 1.3 times as fast as clang's.
+// the other at most 1.3 times as fast as clang's (clang's with its heap
+// tuned as the worker's, where the heap gets huge pages on request).
 #include "bench/frontend/DenseHeader.h"
 #include "bench/frontend/WorkerVsClang.h"
 

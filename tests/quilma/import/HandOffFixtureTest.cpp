@@ -89,6 +89,20 @@ protected:
         quilma.Poll(5000);
         return received;
     }
+    // The same export, then the file it received read and imported into the
+    // project as Quilma does on a hand-off, and removed.
+    void AnalyseExportAndImport(const char* file = "gadget.cpp", const char* className = "Gadget",
+                                const char* moduleName = "Gadgets")
+    {
+        const std::string path = AnalyseAndExport(file, className, moduleName);
+        ASSERT_FALSE(path.empty());
+        ResetNodeRegistry();
+        VxlNode* tree = nullptr;
+        ASSERT_EQ(ReadBrowseFile(path.c_str(), tree), 0);
+        ImportBrowseTree(tree);
+        delete tree;
+        fs::remove(path);
+    }
 
     fs::path root;
     std::string savedRuntime;
@@ -105,14 +119,7 @@ QLMBasicModule* HandedModule(QLMProject* project, const char* name)
 
 TEST_F(HandOffFixture, TypesWithoutAClassBehindThemBecomeStandardTypesOrUndefined)
 {
-    const std::string path = AnalyseAndExport();
-    ASSERT_FALSE(path.empty());
-    ResetNodeRegistry();
-    VxlNode* tree = nullptr;
-    ASSERT_EQ(ReadBrowseFile(path.c_str(), tree), 0);
-    ImportBrowseTree(tree);
-    delete tree;
-    fs::remove(path);
+    ASSERT_NO_FATAL_FAILURE(AnalyseExportAndImport());
 
     // The referred types are the two classes the header names, nothing else.
     QLMBasicModule* referred = HandedModule(Project(), "ReferredClasses");
@@ -180,14 +187,7 @@ TEST_F(HandOffFixture, TypesWithoutAClassBehindThemBecomeStandardTypesOrUndefine
 // or a function type.
 TEST_F(HandOffFixture, ATemplatesConstructorsComeWithTheirParametersWhole)
 {
-    const std::string path = AnalyseAndExport("switch.cpp", "Switch<T,R>", "Switches");
-    ASSERT_FALSE(path.empty());
-    ResetNodeRegistry();
-    VxlNode* tree = nullptr;
-    ASSERT_EQ(ReadBrowseFile(path.c_str(), tree), 0);
-    ImportBrowseTree(tree);
-    delete tree;
-    fs::remove(path);
+    ASSERT_NO_FATAL_FAILURE(AnalyseExportAndImport("switch.cpp", "Switch<T,R>", "Switches"));
 
     // The listing of the module "Switches": its classes and their members.
     std::vector<std::string> constructors;

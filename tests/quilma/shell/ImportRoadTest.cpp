@@ -45,6 +45,30 @@ std::string ItemText(QString text)
     return text.remove('&').section('\t', 0, 0).toStdString();
 }
 
+// Writes an analysed project as Vexalor saves it, every child with it.
+void WriteWholeProject(VxlProject& project, const fs::path& path)
+{
+    const uint32_t options = VxlOptions;
+    VxlOptions = VXL_O_ALLCHILDREN;
+    project.WriteFile(path.c_str());
+    VxlOptions = options;
+}
+
+// A class the analysis found in a module, defined in `file`, with its one attribute `int m_size`.
+VxlPrivClass* AddSizedClass(VxlNode* module, const char* name, const char* declaration, const char* file)
+{
+    auto* node = new VxlPrivClass;
+    node->SetString(node->m_name, name);
+    node->SetFullName(declaration);
+    node->SetFileName(file);
+    module->AppendChild(node);
+    auto* attribute = new VxlAttribute;
+    attribute->SetString(attribute->m_name, "m_size");
+    attribute->SetFullName("int m_size");
+    node->AppendChild(attribute);
+    return node;
+}
+
 class ImportRoad : public RoadTest
 {
 protected:
@@ -102,20 +126,9 @@ protected:
                 module->SetString(module->m_name, spec.module);
                 project.AppendChild(module);
             }
-            auto* node = new VxlPrivClass;
-            node->SetString(node->m_name, spec.name);
-            node->SetFullName(spec.declaration);
-            node->SetFileName("/src/shapes.h");
-            module->AppendChild(node);
-            auto* attribute = new VxlAttribute;
-            attribute->SetString(attribute->m_name, "m_size");
-            attribute->SetFullName("int m_size");
-            node->AppendChild(attribute);
+            AddSizedClass(module, spec.name, spec.declaration, "/src/shapes.h");
         }
-        const uint32_t options = VxlOptions;
-        VxlOptions = VXL_O_ALLCHILDREN;
-        project.WriteFile(path.c_str());
-        VxlOptions = options;
+        WriteWholeProject(project, path);
     }
     void OpenVexalorProject(const fs::path& path)
     {
@@ -370,10 +383,7 @@ TEST_F(ImportRoad, ManyPlaceholdersReplacedByTheNextImportComeInOneBox)
             attribute->SetFullName(("Part" + std::to_string(i) + " * m_part" + std::to_string(i)).c_str());
             node->AppendChild(attribute);
         }
-        const uint32_t options = VxlOptions;
-        VxlOptions = VXL_O_ALLCHILDREN;
-        project.WriteFile(users.c_str());
-        VxlOptions = options;
+        WriteWholeProject(project, users);
     }
     OpenVexalorProject(users);
     ASSERT_NE(Kernel().GetProject()->FindRegisteredType("Part29"), nullptr);
@@ -489,10 +499,7 @@ TEST_F(ImportRoad, TheBrowserNamesEachModuleAnImportMakesAsTheModelDoes)
     attribute->SetString(attribute->m_name, "m_packet");
     attribute->SetFullName("Packet * m_packet");
     node->AppendChild(attribute);
-    const uint32_t options = VxlOptions;
-    VxlOptions = VXL_O_ALLCHILDREN;
-    project.WriteFile(browse.c_str());
-    VxlOptions = options;
+    WriteWholeProject(project, browse);
     hook.onDialog = [](CDialog*) -> INT_PTR { return 2; }; // attribute, not association
     OpenVexalorProject(browse);
     for (const char* name : {"ReferredClasses", "Module1"})
@@ -521,10 +528,7 @@ TEST_F(ImportRoad, TheBrowserShowsTheInstantiationsAndPlaceholdersAsTheDiagramsD
     attribute->SetString(attribute->m_name, "m_shifts");
     attribute->SetFullName("QList<int> m_shifts");
     node->AppendChild(attribute);
-    const uint32_t options = VxlOptions;
-    VxlOptions = VXL_O_ALLCHILDREN;
-    project.WriteFile(browse.c_str());
-    VxlOptions = options;
+    WriteWholeProject(project, browse);
     hook.onDialog = [](CDialog*) -> INT_PTR { return 2; }; // attribute, not association
     OpenVexalorProject(browse);
 
@@ -795,25 +799,14 @@ void WriteAnalysedProject(const fs::path& path, const char* includeFolder, const
     project.AppendChild(source);
     for (const AnalysedClass& spec : classes)
     {
-        auto* node = new VxlPrivClass;
-        node->SetString(node->m_name, spec.name);
-        node->SetFullName(spec.declaration);
-        node->SetFileName(spec.file);
+        VxlPrivClass* node = AddSizedClass(source, spec.name, spec.declaration, spec.file);
         if (spec.compiler)
         {
             node->m_flags |= VXL_F_INPROJECT;
             node->m_inProject = 1;
         }
-        source->AppendChild(node);
-        auto* attribute = new VxlAttribute;
-        attribute->SetString(attribute->m_name, "m_size");
-        attribute->SetFullName("int m_size");
-        node->AppendChild(attribute);
     }
-    const uint32_t options = VxlOptions;
-    VxlOptions = VXL_O_ALLCHILDREN;
-    project.WriteFile(path.c_str());
-    VxlOptions = options;
+    WriteWholeProject(project, path);
 }
 
 // Modules of the user's own that include a library's headers through an

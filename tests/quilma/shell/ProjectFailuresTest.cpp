@@ -16,6 +16,16 @@
 namespace
 {
 
+// Puts a project's folder back to holding exactly the files a save left in
+// it (as Contents read them), whatever a row did to it.
+void RestoreFolder(const fs::path& folder, const std::map<std::string, std::string>& files)
+{
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    for (const auto& [name, bytes] : files)
+        std::ofstream(folder / name, std::ios::binary) << bytes;
+}
+
 // ---- damaged project files ---------------------------------------------------------------------------
 
 TEST_F(ProjectFailures, ADamagedProjectFileIsReportedAndTheNextOpenWorks)
@@ -141,10 +151,7 @@ TEST_F(ProjectFailures, ADamagedDiagramFileIsReportedByNameAndTheProjectOpensWit
         SCOPED_TRACE(row.what);
         answers = {IDNO};
         ASSERT_TRUE(app->CloseProject());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        for (const auto& [file, bytes] : saved)
-            WriteBytes(folder / file, bytes);
+        RestoreFolder(folder, saved);
         row.damage();
         hook.messageBoxes.clear();
         chosenPaths = {(folder / "P.prj").string()};
@@ -165,10 +172,7 @@ TEST_F(ProjectFailures, ADamagedDiagramFileIsReportedByNameAndTheProjectOpensWit
     // The sound files open whole again.
     answers = {IDNO};
     ASSERT_TRUE(app->CloseProject());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    for (const auto& [file, bytes] : saved)
-        WriteBytes(folder / file, bytes);
+    RestoreFolder(folder, saved);
     hook.messageBoxes.clear();
     chosenPaths = {(folder / "P.prj").string()};
     PressCtrl(Qt::Key_O);
@@ -376,10 +380,7 @@ TEST_F(ProjectFailures, ASaveStoppedAfterEachStepReopensOldOrNewNeverMixed)
     {
         answers = {IDNO};
         EXPECT_TRUE(app->CloseProject());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        for (const auto& [name, bytes] : before)
-            WriteBytes(folder / name, bytes);
+        RestoreFolder(folder, before);
         EXPECT_TRUE(app->OpenProjectFile((folder / "P.prj").string().c_str()));
         EXPECT_TRUE(Kernel().GetEntity(a)->Rename("C"));
         Change("X");
@@ -526,10 +527,7 @@ TEST_F(ProjectFailures, ADiagramFileThatDoesNotOpenIsNamedKeptBySavesAndShownOnc
         SCOPED_TRACE(row.what);
         answers = {IDNO};
         ASSERT_TRUE(app->CloseProject());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        for (const auto& [name, bytes] : saved)
-            WriteBytes(folder / name, bytes);
+        RestoreFolder(folder, saved);
         row.spoil();
         const std::string spoiled = state();
         open();
@@ -735,10 +733,7 @@ TEST_F(ProjectFailures, AnOpenSaysWhetherItFinishedOrUndidAnInterruptedSave)
         SCOPED_TRACE(row.what);
         answers = {IDNO};
         ASSERT_TRUE(app->CloseProject());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        for (const auto& [name, bytes] : before)
-            WriteBytes(folder / name, bytes);
+        RestoreFolder(folder, before);
         ASSERT_TRUE(app->OpenProjectFile(project.string().c_str()));
         ASSERT_TRUE(Kernel().GetEntity(a)->Rename("C"));
         Change("X");

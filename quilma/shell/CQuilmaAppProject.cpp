@@ -58,6 +58,14 @@ namespace
 
 BOOL g_projectClosing = FALSE;
 
+// The kernel generates with these options until others are chosen.
+void GiveOptions(QLMKernelInterface& kernel, const CodeGenOptions& options)
+{
+    kernel.SetInvariantMode(options.invariantMode);
+    kernel.SetMfcProject(options.mfcProject);
+    kernel.SetBuildKind(options.buildKind);
+}
+
 CString LoadText(UINT id)
 {
     CString text;
@@ -164,10 +172,7 @@ void CQuilmaApp::OnNewProject()
     arguments.Add(m_projectManager.GetDefaultName());
     m_kernel->NewProject(arguments);
     // A new project generates with the defaults until options are chosen for it.
-    const CodeGenOptions defaults;
-    m_kernel->SetInvariantMode(defaults.invariantMode);
-    m_kernel->SetMfcProject(defaults.mfcProject);
-    m_kernel->SetBuildKind(defaults.buildKind);
+    GiveOptions(*m_kernel, CodeGenOptions{});
     CGraficDoc* moduleDiagram = NewModuleDiagram();
     if (moduleDiagram != nullptr)
     {
@@ -470,9 +475,7 @@ void CQuilmaApp::OpenDiagramFiles(const CString& folder)
 
 void CQuilmaApp::SetCodeGenOptions(int invariantMode, int mfcProject, int buildKind)
 {
-    m_kernel->SetInvariantMode(invariantMode);
-    m_kernel->SetMfcProject(mfcProject);
-    m_kernel->SetBuildKind(buildKind);
+    GiveOptions(*m_kernel, CodeGenOptions{invariantMode, mfcProject, buildKind});
     m_codeGenOptionsKept = TRUE;
     if (!m_kernel->GetProjectDir().IsEmpty())
         WriteCodeGenOptions(m_kernel->GetProjectDir());
@@ -483,9 +486,7 @@ void CQuilmaApp::ReadCodeGenOptions(const CString& folder)
     CodeGenOptions options;
     CString why;
     const CodeGenOptionsFile::Outcome outcome = CodeGenOptionsFile::Read(folder, options, why);
-    m_kernel->SetInvariantMode(options.invariantMode);
-    m_kernel->SetMfcProject(options.mfcProject);
-    m_kernel->SetBuildKind(options.buildKind);
+    GiveOptions(*m_kernel, options);
     m_codeGenOptionsKept = outcome == CodeGenOptionsFile::Outcome::Read ? TRUE : FALSE;
     if (outcome == CodeGenOptionsFile::Outcome::Unreadable)
     {

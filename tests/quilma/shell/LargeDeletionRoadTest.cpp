@@ -49,6 +49,21 @@ protected:
     }
     CommandManager& Manager() { return app->GetCommandManager(); }
 
+    // The diagram's window active; Select all and Delete, the clients'
+    // questions answered Yes. Gives the diagram's view, or null without one.
+    CGraficView* SelectAllAndDelete(CGraficDoc* diagram)
+    {
+        auto* view = dynamic_cast<CGraficView*>(app->FindDiagramView(diagram->GetElementId()));
+        if (view == nullptr)
+            return nullptr;
+        view->GetParentFrame()->ActivateFrame();
+        AfxPumpMessages();
+        hook.onDialog = [](CDialog*) -> INT_PTR { return IDOK; };
+        Choose("&Edit", "Select &all");
+        Choose("&Edit", "&Delete");
+        return view;
+    }
+
     // A module with its class diagram open: a chain of classes, each deriving
     // from the one before, every fifth associated with the first.
     CClassDiagDoc* AddModule(int classes)
@@ -108,13 +123,7 @@ TEST_F(LargeDeletionRoad, UndoOfDeletingAWholeDiagramGivesEverythingBackAndTheWi
     ASSERT_GT(listedBefore, 0);
 
     // The diagram's window active; Select all and Delete, the clients' questions answered Yes.
-    CGraficView* view = dynamic_cast<CGraficView*>(app->FindDiagramView(diagram->GetElementId()));
-    ASSERT_NE(view, nullptr);
-    view->GetParentFrame()->ActivateFrame();
-    AfxPumpMessages();
-    hook.onDialog = [](CDialog*) -> INT_PTR { return IDOK; };
-    Choose("&Edit", "Select &all");
-    Choose("&Edit", "&Delete");
+    ASSERT_NE(SelectAllAndDelete(diagram), nullptr);
     ASSERT_TRUE(diagram->GetObjectArray().empty());
     EXPECT_EQ(items(), 0);
 
@@ -223,13 +232,7 @@ TEST_F(LargeDeletionRoad, UndoOfDeletingAnImportedCategoryGivesItBackInEveryDiag
     const std::size_t drawn = category->GetObjectArray().size();
     ASSERT_GE(drawn, std::size_t(ClassesPerModule()));
 
-    CGraficView* view = dynamic_cast<CGraficView*>(app->FindDiagramView(category->GetElementId()));
-    ASSERT_NE(view, nullptr);
-    view->GetParentFrame()->ActivateFrame();
-    AfxPumpMessages();
-    hook.onDialog = [](CDialog*) -> INT_PTR { return IDOK; };
-    Choose("&Edit", "Select &all");
-    Choose("&Edit", "&Delete");
+    ASSERT_NE(SelectAllAndDelete(category), nullptr);
     ASSERT_TRUE(category->GetObjectArray().empty());
 
     QElapsedTimer clock;
@@ -311,13 +314,7 @@ TEST_F(LargeDeletionRoad, UseCountsStayExactThroughDeletionUndoRedoAndARename)
             category = dynamic_cast<CClassDiagDoc*>(diagram);
     ASSERT_NE(category, nullptr);
     const std::size_t drawn = category->GetObjectArray().size();
-    CGraficView* view = dynamic_cast<CGraficView*>(app->FindDiagramView(category->GetElementId()));
-    ASSERT_NE(view, nullptr);
-    view->GetParentFrame()->ActivateFrame();
-    AfxPumpMessages();
-    hook.onDialog = [](CDialog*) -> INT_PTR { return IDOK; };
-    Choose("&Edit", "Select &all");
-    Choose("&Edit", "&Delete");
+    ASSERT_NE(SelectAllAndDelete(category), nullptr);
     ASSERT_TRUE(category->GetObjectArray().empty());
     EXPECT_EQ(UseCountCheck::Faults(project), "") << "after the deletion";
     const char* steps[] = {"&Undo", "&Redo", "&Undo", "&Redo", "&Undo"};

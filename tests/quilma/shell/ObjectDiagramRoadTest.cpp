@@ -607,7 +607,9 @@ TEST_F(ObjectDiagramRoad, AMessageLabelFollowsItsMethodsRenameAndItsUndoAndIsSav
         EXPECT_EQ(drawn(), message + "|");
         EXPECT_EQ(linkLabel(doc), message + "\r\n");
         if (c.step != Step::SaveAs && c.step != Step::Save)
+        {
             EXPECT_TRUE(doc->IsModified()) << "the diagram's labels changed";
+        }
     }
     hook.onDialog = previous;
 }

@@ -116,9 +116,13 @@ TEST_F(ProjectSaveTargets, CtrlSWritesTheFileTheProjectsNamesLeadTo)
         // Written anew (a diagram that did not change keeps its bytes).
         EXPECT_NE(AfxGetFileStamp(inFolder.c_str()), before);
         if (std::string(row.name) == "P.prj")
+        {
             EXPECT_NE(ReadBytes(inFolder), saved.at(row.name));
+        }
         if (row.link)
+        {
             EXPECT_TRUE(fs::equivalent(inStore, inFolder)) << "the linked file holds the save";
+        }
         else
         {
             EXPECT_FALSE(fs::equivalent(inStore, inFolder));
@@ -188,7 +192,9 @@ TEST_F(ProjectSaveTargets, CtrlSAsksBeforeOverwritingAnotherWindowsSave)
         else
         {
             if (std::string(row.file) == "P.prj")
+            {
                 EXPECT_NE(ReadBytes(changed), theirs.at(row.file));
+            }
             EXPECT_FALSE(AnyModified());
             hook.messageBoxes.clear();
             Change("Again");

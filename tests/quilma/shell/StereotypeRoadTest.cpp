@@ -510,9 +510,13 @@ TEST_F(StereotypeRoad, AStereotypeTypedAndClickedInTheSheetDrawsPersonThroughUnd
         {
             const int now = PixelsOf(colour);
             if (stereotyped)
+            {
                 EXPECT_GT(now, plain[colour] + 20) << when << " " << std::hex << colour;
+            }
             else
+            {
                 EXPECT_EQ(now, plain[colour]) << when << " " << std::hex << colour;
+            }
         }
     };
     expectDrawn(true, "applied");

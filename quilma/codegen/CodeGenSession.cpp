@@ -8,6 +8,7 @@
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMStdioFile.h"
 
+#include <filesystem>
 #include <string>
 
 namespace
@@ -54,6 +55,21 @@ void RefreshOpenDocument(const CString& diskPath)
                 return;
             }
         }
+    }
+}
+
+void CloseOpenDocument(const CString& diskPath)
+{
+    if (g_windows == nullptr)
+        return;
+    const std::filesystem::path gone = std::filesystem::path(diskPath.str()).lexically_normal();
+    for (const char* extension : {".cpp", ".h"})
+    {
+        CodeDocumentArray documents;
+        g_windows->GetOpenDocuments(extension, documents);
+        for (int i = 0; i < int(documents.GetSize()); ++i)
+            if (std::filesystem::path(documents[i]->GetPathName().str()).lexically_normal() == gone)
+                documents[i]->OnCloseDocument();
     }
 }
 

@@ -91,3 +91,5 @@ private:
 
 // Re-reads the open document that shows the file, if any (exact path comparison).
 void RefreshOpenDocument(const CString& diskPath);
+// Closes every open document that shows the file (a file the generation removed).
+void CloseOpenDocument(const CString& diskPath);

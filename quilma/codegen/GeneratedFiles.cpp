@@ -4,6 +4,7 @@
 #include "framework/core/PathUtil.h"
 #include "quilma/codegen/CodeFileWriter.h"
 #include "quilma/codegen/CodeGenPorts.h"
+#include "quilma/codegen/CodeGenSession.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -136,6 +137,8 @@ bool GeneratedFiles::RemoveStale()
                               CodeGenIcon::Exclamation);
             else if (RemoveFile(file, error))
             {
+                // No window keeps the file to write it back later.
+                CloseOpenDocument(CString(file.string()));
                 CodeGenReport("Removed: " + CString(path) + " (no longer generated)");
                 RemoveEmptyFolders(base, fs::path(path));
             }
@@ -171,6 +174,41 @@ bool GeneratedFiles::Save() const
     for (const auto& [path, checksum] : all)
         text += checksum + " " + path + "\n";
     return CodeFileWriter::Write(AfxPathJoin(m_baseFolder, kRecordName).str(), text);
+}
+
+bool GeneratedFiles::Rewritten(const std::string& path, const std::string& before, const std::string& after)
+{
+    const std::string was = Checksum(before);
+    bool known = false;
+    for (auto* map : {&m_recorded, &m_noted})
+        if (auto found = map->find(path); found != map->end() && found->second == was)
+        {
+            found->second = Checksum(after);
+            known = true;
+        }
+    return known;
+}
+
+void GeneratedFiles::NoteOwnWrite(const CString& baseFolder, const CString& path, const std::string& before,
+                                  const std::string& after)
+{
+    if (baseFolder.IsEmpty() || before == after)
+        return;
+    const fs::path file(path.str());
+    const std::string relative =
+        file.is_absolute() ? file.lexically_normal().lexically_relative(fs::path(baseFolder.str()).lexically_normal())
+                                 .string()
+                           : file.lexically_normal().string();
+    if (!IsInside(relative))
+        return;
+    if (g_currentRun != nullptr && g_currentRun->m_baseFolder == baseFolder)
+    {
+        g_currentRun->Rewritten(relative, before, after);
+        return;
+    }
+    GeneratedFiles record(baseFolder);
+    if (record.Rewritten(relative, before, after))
+        record.Save();
 }
 
 GenerationRun::GenerationRun(const CString& baseFolder) : m_files(baseFolder), m_previous(g_currentRun)

@@ -42,6 +42,13 @@ public:
     bool RemoveStale();
     // Writes the record (nothing without a folder); FALSE when it fails.
     bool Save() const;
+    // The program itself wrote the file again (a method's body window): when
+    // it held the bytes recorded, its new bytes are the recorded ones, so that
+    // the program's own write never counts as the user's change. path: below
+    // the folder or absolute; in the running generation's record when one
+    // runs, else in the record on disk.
+    static void NoteOwnWrite(const CString& baseFolder, const CString& path, const std::string& before,
+                             const std::string& after);
 
     static std::string Checksum(const std::string& bytes);
     // Test seam: a hook answering true makes the removal of that path fail
@@ -51,6 +58,9 @@ public:
     static const char* const kRecordName;
 
 private:
+    // FALSE when the file was not recorded with the bytes before.
+    bool Rewritten(const std::string& path, const std::string& before, const std::string& after);
+
     CString m_baseFolder;
     std::map<std::string, std::string> m_recorded;
     std::map<std::string, std::string> m_noted;

@@ -101,10 +101,11 @@ int TemporaryFileRoad(QLMMethod* method, IKernelApplication* application, QLMKer
     }
     application->AddTemporaryFile(path);
     QLMStdioFile(method, FALSE).Report(path);
+    // Still no generated code: the window finds the body in the temporary file.
+    method->SetBodyTextState(0);
     CDocument* document = kernel->OpenTextFile(path);
     if (document != nullptr && document != kProjectOpened)
         application->ShowMethodBody(document, method, BodyTitle(method), FALSE);
-    method->SetBodyTextState(0);
     return 1;
 }
 

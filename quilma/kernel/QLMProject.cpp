@@ -634,7 +634,13 @@ void QLMProject::UnregisterEntity(QLMKERNELID id)
         }
     }
     if (QLMKernelInterface* kernel = GetKernelInterface())
+    {
         kernel->GetTreeLink().RemoveItem(id);
+        // While the entity is being destroyed it is no method any more, and
+        // its windows went with its unregistration before.
+        if (auto* method = dynamic_cast<QLMMethod*>(entity); method != nullptr && kernel->GetApplication() != nullptr)
+            kernel->GetApplication()->CloseMethodBodyWindows(method);
+    }
 }
 
 void QLMProject::RegisterOldEntity(QLMProjectEntity* entity)

@@ -84,10 +84,19 @@ void CChildFrame::OnNcLButtonDown(UINT nHitTest, CPoint point)
 
 void CChildFrame::OnClose()
 {
-    // A source text's document writes its text back first.
+    // A source text's document writes its text back first; a method's body
+    // window then closes for good, so that it holds neither the method nor
+    // the file once the user closed it.
     if (auto* text = dynamic_cast<CStdioFileView*>(GetActiveView()); text != nullptr)
         if (auto* document = dynamic_cast<CStdioFileDoc*>(text->GetDocument()); document != nullptr)
+        {
+            if (text->GetKind() == 1 && text->GetMethod() != nullptr)
+            {
+                document->CloseBodyWindow();
+                return;
+            }
             document->OnSaveDocument(nullptr);
+        }
     if (CMDIFrameWnd* main = GetMDIFrame())
     {
         main->MDINext();

@@ -3,12 +3,29 @@
 #include "framework/core/CArchive.h"
 #include "framework/ui/CCmdUI.h"
 #include "framework/ui/ModalHook.h"
+#include "quilma/codegen/GeneratedFiles.h"
+#include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/resources/QuilmaCommands.h"
 #include "quilma/shell/CStdioFileView.h"
 #include "quilma/graphics/CObiectGrafic.h"
 #include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/shell/CQuilmaApp.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace
+{
+bool ReadWholeFile(const CString& path, std::string& bytes)
+{
+    std::ifstream in(path.GetString(), std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+} // namespace
 
 IMPLEMENT_DYNCREATE(CStdioFileDoc, CDocument)
 
@@ -52,8 +69,20 @@ BOOL CStdioFileDoc::OnSaveDocument(LPCTSTR lpszPathName)
         AfxMessageBox(text, MB_ICONEXCLAMATION);
         return FALSE;
     }
+    // A body window rewrites a generated file: the program's own write.
+    const bool body = view->GetKind() == 1 && view->GetMethod() != nullptr;
+    std::string before;
+    if (body)
+        ReadWholeFile(path, before);
     if (!CDocument::OnSaveDocument(path))
         return FALSE;
+    if (body)
+    {
+        std::string after;
+        QLMKernelInterface* kernel = GetKernelInterface();
+        if (kernel != nullptr && ReadWholeFile(path, after))
+            GeneratedFiles::NoteOwnWrite(kernel->GetProjectDir(), path, before, after);
+    }
     // The diagrams that show the method's class have changed with it.
     auto* app = dynamic_cast<CQuilmaApp*>(AfxGetApp());
     QLMProjectEntity* owner = view->GetMethod() != nullptr ? view->GetMethod()->GetOwner() : nullptr;
@@ -61,6 +90,12 @@ BOOL CStdioFileDoc::OnSaveDocument(LPCTSTR lpszPathName)
         if (CObiectGrafic* symbol = app->FindSymbol(owner->GetId()); symbol != nullptr && symbol->GetDocument())
             symbol->GetDocument()->SetModifiedFlag(TRUE);
     return TRUE;
+}
+
+void CStdioFileDoc::CloseBodyWindow()
+{
+    OnSaveDocument(nullptr);
+    OnCloseDocument();
 }
 
 void CStdioFileDoc::OnSaveText() { OnSaveDocument(nullptr); }

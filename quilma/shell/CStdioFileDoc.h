@@ -22,6 +22,8 @@ public:
     // Whether the window holds a text it may save that differs from what the
     // file held when last read or written.
     BOOL HasUnsavedText();
+    // A method's body window: its text written back, then the document closed.
+    void CloseBodyWindow();
 
 protected:
     DECLARE_MESSAGE_MAP()

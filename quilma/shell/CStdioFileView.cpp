@@ -8,10 +8,20 @@
 #include "framework/ui/ModalHook.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMMethod.h"
+#include "framework/core/PathUtil.h"
+#include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMMethodBodyEdit.h"
+#include "quilma/kernel/QLMMethodBodyPlace.h"
+#include "quilma/shell/MainFrameCalls.h"
 #include "quilma/resources/QuilmaCommands.h"
 #include "quilma/shell/CMainFrame.h"
 #include "quilma/shell/COverview.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
 
 IMPLEMENT_DYNCREATE(CStdioFileView, CView)
 
@@ -151,6 +161,45 @@ BOOL CStdioFileView::CanSave()
     return m_pOwner != nullptr && !m_pOwner->IsLibraryEntity();
 }
 
+bool CStdioFileView::PlaceBody(const CString& path)
+{
+    if (!IsCheckedBodyPlace(m_pMethod))
+        return true;
+    // A generated body lies in its class's source (a temporary file holds a
+    // method not generated yet).
+    if (m_pMethod->GetBodyTextState() != 0)
+    {
+        CString own = m_pMethod->GetBodyFile();
+        QLMKernelInterface* kernel = GetKernelInterface();
+        if (!own.IsEmpty() && !AfxIsAbsolutePath(own) && kernel != nullptr && !kernel->GetProjectDir().IsEmpty())
+            own = AfxPathJoin(kernel->GetProjectDir(), own);
+        if (fs::path(own.GetString()).lexically_normal() != fs::path(path.GetString()).lexically_normal())
+            return false;
+    }
+    std::ifstream in(path.GetString(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int start = m_pMethod->GetBodyStart();
+    int end = m_pMethod->GetBodyEnd();
+    if (!FindBodyPlace(m_pMethod, bytes, start, end))
+        return false;
+    m_pMethod->SetBodyStart(start);
+    m_pMethod->SetBodyEnd(end);
+    return true;
+}
+
+void CStdioFileView::SayBodyNotInFile(const CString& path)
+{
+    QLMProjectEntity* owner = m_pMethod->GetOwner();
+    const CString name =
+        (owner != nullptr ? owner->GetName() : CString()) + "::" + m_pMethod->GetDeclarationText();
+    CString text;
+    text.Format("The body of %s is not in %s as its code generation wrote it: the window shows the file "
+                "read-only, and the method keeps the body it has.",
+                name.GetString(), AfxShortenPathForMessage(path).GetString());
+    QlmAddOutputError(AfxGetMainWnd(), text, 0, int(m_pMethod->GetId()));
+    QlmShowOutput(AfxGetMainWnd());
+}
+
 void CStdioFileView::SerializeText(CArchive& ar)
 {
     if (!ar.IsStoring())
@@ -160,8 +209,19 @@ void CStdioFileView::SerializeText(CArchive& ar)
             return;
         const long length = long(file->GetLength());
         m_editor.SetFileName(file->GetFilePath());
+        if (m_nKind == 1 && m_pMethod != nullptr && !PlaceBody(file->GetFilePath()))
+        {
+            SayBodyNotInFile(file->GetFilePath());
+            // The file is shown, and the window edits no method from now on.
+            m_pMethod = nullptr;
+            m_nKind = 0;
+            m_editor.SetRange(length, length);
+            m_editor.SetReadOnly(TRUE);
+            return;
+        }
         if (m_nKind == 1 && m_pMethod != nullptr)
         {
+            m_bodyStart = m_pMethod->GetBodyStart();
             m_editor.SetRange(m_pMethod->GetBodyStart(), m_pMethod->GetBodyEnd());
             m_editor.SetReadOnly(m_pMethod->GetBodyTextState() == 2);
             if (m_pMethod->GetBodyTextState() == 4)
@@ -178,6 +238,10 @@ void CStdioFileView::SerializeText(CArchive& ar)
     }
     const CString text = GetText();
     if (m_nKind == 1 && m_pMethod != nullptr && m_pMethod->GetClassName() == "QLMMethod")
+    {
+        // The body starts where the window found it when it read the file.
+        m_pMethod->SetBodyStart(m_bodyStart);
         QLMStoreEditedBody(m_pMethod, text, int(m_editor.GetRangeEnd()));
+    }
     ar.Write(text.GetString(), UINT(text.GetLength()));
 }

@@ -60,7 +60,14 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The method's body in the file read: the recorded place when it still
+    // is the method's body there, else where the body is found; FALSE when
+    // the file does not hold it (the method keeps its body).
+    bool PlaceBody(const CString& path);
+    void SayBodyNotInFile(const CString& path);
+
     QLMProjectEntity* m_pOwner = nullptr;
+    int m_bodyStart = 0;
     QLMMethod* m_pMethod = nullptr;
     short m_nKind = 0;
     CCobrix m_editor;

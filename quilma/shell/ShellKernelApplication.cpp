@@ -31,6 +31,7 @@
 #include "quilma/shell/CQuilmaApp.h"
 #include "quilma/shell/ShellImportWindows.h"
 #include "quilma/shell/MainFrameCalls.h"
+#include "quilma/shell/CStdioFileDoc.h"
 #include "quilma/shell/CStdioFileView.h"
 #include "quilma/shell/ShellConstraintDialog.h"
 #include "quilma/shell/ShellStrings.h"
@@ -341,6 +342,17 @@ void ShellKernelApplication::ShowMethodBody(CDocument* document, QLMMethod* meth
     document->OnOpenDocument(document->GetPathName());
     view->ShowWindow(SW_HIDE);
     view->ShowWindow(SW_SHOW);
+}
+
+void ShellKernelApplication::CloseMethodBodyWindows(QLMMethod* method)
+{
+    std::vector<CStdioFileDoc*> bodies;
+    for (CDocument* document : m_app.GetOpenDocuments())
+        if (auto* text = dynamic_cast<CStdioFileDoc*>(document);
+            text != nullptr && text->GetTextView() != nullptr && text->GetTextView()->GetMethod() == method)
+            bodies.push_back(text);
+    for (CStdioFileDoc* text : bodies)
+        text->CloseBodyWindow();
 }
 
 BOOL ShellKernelApplication::AskYesNo(const CString& text)

@@ -217,7 +217,8 @@ TEST_F(SourceWindow, TextsThatMayNotBeSavedAreNot)
     }
 }
 
-TEST_F(SourceWindow, ClosingAnEditedBodyWindowWritesItBackAndHidesIt)
+// A closed body window is gone: it holds neither the method nor the file.
+TEST_F(SourceWindow, ClosingAnEditedBodyWindowWritesItBackAndClosesIt)
 {
     const fs::path source = dir / "Sensor.cpp";
     WriteBytes(source, kSource);
@@ -229,10 +230,10 @@ TEST_F(SourceWindow, ClosingAnEditedBodyWindowWritesItBackAndHidesIt)
     ASSERT_NE(editor, nullptr);
     editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(start + 1));
     QTest::keyClicks(editor, "/*c*/");
-    CFrameWnd* frame = View(document)->GetParentFrame();
-    frame->SendMessage(WM_CLOSE);
+    View(document)->GetParentFrame()->SendMessage(WM_CLOSE);
     AfxPumpMessages();
-    EXPECT_FALSE(frame->IsWindowVisible());
+    const std::vector<CDocument*> open = app->GetOpenDocuments();
+    EXPECT_EQ(std::find(open.begin(), open.end(), document), open.end());
     std::string expected = kSource;
     expected.insert(std::size_t(start + 1), "/*c*/");
     EXPECT_EQ(ReadBytes(source), expected);

@@ -71,6 +71,10 @@ BOOL CStdioFileDoc::OnSaveDocument(LPCTSTR lpszPathName)
     }
     // A body window rewrites a generated file: the program's own write.
     const bool body = view->GetKind() == 1 && view->GetMethod() != nullptr;
+    // Untouched since it was read or written, it has nothing to write back:
+    // the generator's text it shows never becomes the method's body.
+    if (body && view->GetText() == m_savedText)
+        return TRUE;
     std::string before;
     if (body)
         ReadWholeFile(path, before);

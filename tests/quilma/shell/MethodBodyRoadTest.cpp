@@ -24,8 +24,11 @@
 
 #include <QPushButton>
 
+#include <cstdlib>
 #include <map>
+#include <random>
 #include <set>
+#include <sstream>
 
 namespace
 {
@@ -38,7 +41,8 @@ protected:
     {
         RoadTest::SetUp();
         module = Kernel().AddTopModule(0);
-        ASSERT_NE(OpenClassDiagram(module), nullptr);
+        diagram = OpenClassDiagram(module);
+        ASSERT_NE(diagram, nullptr);
         train = Kernel().AddClass(module, 0, "Train");
         board = Kernel().AddMethodTyped("board", "Boolean", train);
         Kernel().AddParameterTyped("t", "Integer", board);
@@ -119,9 +123,10 @@ protected:
         const auto end = std::size_t(view->GetEditor().GetRangeEnd());
         return start <= end && end <= text.size() ? text.substr(start, end - start) : "<no range>";
     }
-    static void SaveKeys(CStdioFileView* view)
+    // Ctrl+S while the window is active.
+    void SaveKeys(CStdioFileView*)
     {
-        QTest::keyClick(EditorOf(view), Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(frame->GetWidget(), Qt::Key_S, Qt::ControlModifier);
         AfxPumpMessages();
     }
     // The window's close button.
@@ -168,14 +173,22 @@ protected:
         AfxPumpMessages();
         RefreshProperties();
     }
+    // The class diagram's window active, as the user's click on it makes it.
+    void ActivateDiagram()
+    {
+        dynamic_cast<CMDIChildWnd*>(diagram->GetParentFrame())->MDIActivate();
+        AfxPumpMessages();
+    }
     void Undo()
     {
+        ActivateDiagram();
         Choose("&Edit", "&Undo");
         RefreshProperties();
     }
     // "Undo list..." or "Redo list..." with a click on the row given, then OK.
     void List(UINT command, int row)
     {
+        ActivateDiagram();
         auto previous = hook.onDialog;
         bool shown = false;
         hook.onDialog = [&](CDialog* dialog) -> INT_PTR
@@ -242,6 +255,7 @@ protected:
         return false;
     }
 
+    CClassDiagView* diagram = nullptr;
     QLMKERNELID module = 0;
     QLMKERNELID train = 0;
     QLMKERNELID board = 0;
@@ -343,4 +357,273 @@ TEST_F(MethodBodyRoad, ABodyWindowOfAMethodWhoseCreationWasUndoneHoldsNothingAtG
         if (auto* text = dynamic_cast<CStdioFileDoc*>(document); text != nullptr && text->GetTextView() != nullptr)
             EXPECT_EQ(text->GetTextView()->GetMethod(), nullptr) << document->GetTitle().GetString();
     EXPECT_EQ(Body(board), typed[board]);
+}
+
+// The Body window of board left open while its signature grows a parameter
+// and totalWeight goes; generated; the removal undone; generated again.
+TEST_F(MethodBodyRoad, ASignatureChangedWithTheBodyWindowOpenKeepsTheBodyTyped)
+{
+    CStdioFileView* view = OpenBody(board);
+    ASSERT_NE(view, nullptr);
+    Show(board);
+    QPushButton* parameter = Row<QPushButton>("Parameters", "<New parameter>");
+    ASSERT_NE(parameter, nullptr);
+    QTest::mouseClick(parameter, Qt::LeftButton);
+    AfxPumpMessages();
+    ASSERT_EQ(Method(board)->GetParameters().GetSize(), 2);
+    RemoveOnClassPage(weight);
+    Generate();
+    EXPECT_EQ(Body(board), typed[board]);
+    Undo();
+    ASSERT_NE(Method(weight), nullptr);
+    Generate();
+    EXPECT_EQ(Body(board), typed[board]);
+    EXPECT_EQ(Body(weight), typed[weight]);
+    for (QLMKERNELID id : {board, weight})
+    {
+        CStdioFileView* opened = OpenBody(id);
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(Shown(opened), typed[id].str());
+        CloseWindow(opened);
+    }
+    ExpectBodiesKept("after the signature's change undone");
+}
+
+// Many commands, code generated between them, undone from the list in two
+// parts and redone from the other list in two parts, generated after each.
+TEST_F(MethodBodyRoad, ListUndoAndRedoInTwoPartsWithGenerationsKeepTheBodiesTyped)
+{
+    CloseWindow(OpenBody(board));
+    CloseWindow(OpenBody(weight));
+    RemoveOnClassPage(weight);
+    Generate();
+    Show(train);
+    for (int i = 0; i < 3; ++i)
+    {
+        QPushButton* add = Row<QPushButton>("Methods", "<New method>");
+        ASSERT_NE(add, nullptr);
+        QTest::mouseClick(add, Qt::LeftButton);
+        AfxPumpMessages();
+        RefreshProperties();
+        Show(train);
+    }
+    Type(Row<QLineEdit>("Name"), "LongTrainName");
+    Generate();
+    RemoveOnClassPage(board);
+    Generate();
+    auto check = [this](const char* when)
+    {
+        SCOPED_TRACE(when);
+        for (const auto& [id, body] : typed)
+            if (Method(id) != nullptr)
+                EXPECT_EQ(Body(id), body) << Kernel().GetName(id).GetString();
+        EXPECT_FALSE(OutputHolds("changed since it was written"));
+        ExpectOnlyRecordedCode();
+    };
+    List(ID_EDIT_UNDO_LIST, 2); // the removal, the rename, one new method
+    Generate();
+    check("three undone");
+    EXPECT_EQ(Kernel().GetName(train), CString("Train"));
+    List(ID_EDIT_UNDO_LIST, 2); // two new methods and totalWeight's removal
+    Generate();
+    check("all undone");
+    ASSERT_NE(Method(weight), nullptr);
+    ASSERT_NE(Method(board), nullptr);
+    List(ID_EDIT_REDO_LIST, 3);
+    Generate();
+    check("four redone");
+    List(ID_EDIT_REDO_LIST, 1);
+    Generate();
+    check("all redone");
+    EXPECT_EQ(Method(board), nullptr);
+    List(ID_EDIT_UNDO_LIST, 5);
+    Generate();
+    check("undone again");
+    ASSERT_NE(Method(board), nullptr);
+    ASSERT_NE(Method(weight), nullptr);
+    EXPECT_FALSE(fs::exists(Folder() / "CodeGen" / "Module1" / "LongTrainName.cpp"));
+    ExpectBodiesKept("after the lists");
+}
+
+namespace
+{
+
+// A seeded random walk through the same windows: bodies typed in Body
+// windows (some left open), methods made and removed on the class page, the
+// class renamed, Undo and Redo, the lists undoing and redoing a random
+// number of rows, Body windows opened and closed, code generated between
+// the steps. After every step each method's body is the one last typed in
+// its window. A failure names its seed; QLM_BODY_WALK_SEED replays one.
+class MethodBodyWalk : public MethodBodyRoad
+{
+protected:
+    unsigned Roll(unsigned below) { return below == 0 ? 0 : unsigned(engine() % below); }
+    std::vector<QLMKERNELID> Methods()
+    {
+        std::vector<QLMKERNELID> ids;
+        auto* cls = dynamic_cast<QLMClass*>(Kernel().GetEntity(train));
+        for (int i = 0; cls != nullptr && i < cls->GetMethods().GetSize(); ++i)
+            ids.push_back(cls->GetMethods()[i]->GetId());
+        return ids;
+    }
+    // The Body button; a method without code yet is generated first (Yes, OK).
+    CStdioFileView* OpenAnyBody(QLMKERNELID id)
+    {
+        answers = {IDYES};
+        standard = hook.onDialog;
+        hook.onDialog = [this](CDialog* dialog) -> INT_PTR
+        { return dynamic_cast<DLGCodeGeneration*>(dialog) != nullptr ? IDOK : standard(dialog); };
+        CStdioFileView* view = OpenBody(id);
+        hook.onDialog = standard;
+        answers.clear();
+        return view;
+    }
+    std::string Step(unsigned seed, int step)
+    {
+        const std::vector<QLMKERNELID> methods = Methods();
+        const QLMKERNELID any = methods.empty() ? 0 : methods[Roll(unsigned(methods.size()))];
+        CommandManager& manager = app->GetCommandManager();
+        std::ostringstream what;
+        switch (Roll(10))
+        {
+        case 0:
+        case 1:
+        {
+            if (any == 0)
+                return "nothing to type in";
+            CStdioFileView* view = OpenAnyBody(any);
+            if (view == nullptr)
+            {
+                // Its class renamed since the last generation: the window says so.
+                what << "Body of " << Kernel().GetName(any).GetString() << " not in its file";
+                if (CStdioFileView* text = ActiveText())
+                    CloseWindow(text);
+                break;
+            }
+            QsciScintilla* editor = EditorOf(view);
+            QLMMethod* method = Method(any);
+            editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(method->GetBodyStart()),
+                                  static_cast<long>(view->GetEditor().GetRangeEnd()));
+            std::string body;
+            for (unsigned line = 0, lines = 1 + Roll(3); line < lines; ++line)
+            {
+                const std::string text = "int v" + std::to_string(seed) + "_" + std::to_string(step) + "_" +
+                                         std::to_string(line) + " = " + std::to_string(Roll(1000)) + ";";
+                QTest::keyClicks(editor, text.c_str());
+                QTest::keyClick(editor, Qt::Key_Return);
+                body += text + "\n";
+            }
+            SaveKeys(view);
+            typed[any] = CString(body);
+            const bool close = Roll(2) == 0;
+            if (close)
+                CloseWindow(view);
+            what << "typed " << Kernel().GetName(any).GetString() << (close ? ", closed" : ", left open");
+            break;
+        }
+        case 2:
+        {
+            Show(train);
+            QPushButton* add = Row<QPushButton>("Methods", "<New method>");
+            if (add == nullptr)
+                return "no new-method row";
+            QTest::mouseClick(add, Qt::LeftButton);
+            AfxPumpMessages();
+            RefreshProperties();
+            const std::vector<QLMKERNELID> now = Methods();
+            if (!now.empty() && !typed.contains(now.back()))
+                typed[now.back()] = Body(now.back());
+            what << "new method";
+            break;
+        }
+        case 3:
+            if (any == 0)
+                return "nothing to remove";
+            what << "removed " << Kernel().GetName(any).GetString();
+            RemoveOnClassPage(any);
+            break;
+        case 4:
+        {
+            const bool undo = Roll(2) == 0;
+            if ((undo ? manager.GetUndoCount() : manager.GetRedoCount()) == 0)
+                return "nothing to undo or redo";
+            ActivateDiagram();
+            Choose("&Edit", undo ? "&Undo" : "&Redo");
+            RefreshProperties();
+            what << (undo ? "undo" : "redo");
+            break;
+        }
+        case 5:
+        {
+            const bool undo = Roll(2) == 0;
+            const int count = undo ? manager.GetUndoCount() : manager.GetRedoCount();
+            if (count == 0)
+                return "empty list";
+            const int row = int(Roll(unsigned(std::min(count, 8))));
+            List(undo ? ID_EDIT_UNDO_LIST : ID_EDIT_REDO_LIST, row);
+            what << (undo ? "undo list " : "redo list ") << row + 1 << " of " << count;
+            break;
+        }
+        case 6:
+        case 7:
+            Generate();
+            what << "generated";
+            break;
+        case 8:
+        {
+            Show(train);
+            const CString name = Kernel().GetName(train) == "Train" ? "LongTrainName" : "Train";
+            Type(Row<QLineEdit>("Name"), name.GetString());
+            what << "renamed " << name.GetString();
+            break;
+        }
+        default:
+            if (any == 0)
+                return "no body to look at";
+            if (CStdioFileView* view = OpenAnyBody(any))
+                CloseWindow(view);
+            what << "Body of " << Kernel().GetName(any).GetString() << " opened, closed";
+            break;
+        }
+        return what.str();
+    }
+    // Each method's body against the one last typed for it.
+    std::string Differences()
+    {
+        std::ostringstream faults;
+        for (const auto& [id, body] : typed)
+            if (Method(id) != nullptr && Body(id) != body)
+                faults << Kernel().GetName(id).GetString() << ": \"" << Body(id).GetString() << "\" for \""
+                       << body.GetString() << "\"; ";
+        if (OutputHolds("changed since it was written"))
+            faults << "a program's write counted as the user's; ";
+        return faults.str();
+    }
+
+    std::mt19937 engine;
+};
+
+unsigned BodyWalkSeed(unsigned fallback)
+{
+    const char* text = std::getenv("QLM_BODY_WALK_SEED");
+    return text != nullptr && *text != '\0' ? unsigned(std::strtoul(text, nullptr, 10)) : fallback;
+}
+
+} // namespace
+
+TEST_F(MethodBodyWalk, RandomStepsWithBodyWindowsListsAndGenerationsKeepEveryBodyTyped)
+{
+    const unsigned seed = BodyWalkSeed(7u);
+    SCOPED_TRACE("seed " + std::to_string(seed) + " (QLM_BODY_WALK_SEED=" + std::to_string(seed) + " replays it)");
+    engine.seed(seed);
+    std::string history;
+    for (int step = 0; step < 40; ++step)
+    {
+        history += std::to_string(step) + " " + Step(seed, step) + "\n";
+        ASSERT_EQ(Differences(), "") << history;
+    }
+    Generate();
+    ASSERT_EQ(Differences(), "") << history << "generated at the end";
+    ExpectOnlyRecordedCode();
+    ExpectBodiesKept("after the walk");
 }

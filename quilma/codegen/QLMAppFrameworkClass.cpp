@@ -1,5 +1,7 @@
 #include "quilma/codegen/QLMAppFrameworkClass.h"
 
+#include "framework/core/PathUtil.h"
+
 #include "framework/core/CArchive.h"
 #include "quilma/codegen/CLWAnaliser.h"
 #include "quilma/codegen/CLWDataExchange.h"
@@ -268,6 +270,15 @@ BOOL QLMAppFrameworkClass::LocateMethodBody(QLMMethod* method, const CString& pa
     }
     CLWAnaliser analyser;
     const std::pair<int, int> body = analyser.LocateMethodBody(bytes, GetName(), method->GetName());
+    // No definition of the method in the file: the positions would name
+    // someone else's text, so the method keeps what it has and no window opens.
+    if (body.second == 0)
+    {
+        CodeGenReport("The body of " + GetName() + "::" + method->GetName() + " is not in " +
+                          AfxShortenPathForMessage(path) + ": the method keeps the body it has.",
+                      CodeGenIcon::Exclamation);
+        return FALSE;
+    }
     method->SetBodyStart(body.first + 18);
     method->SetBodyEnd(body.second - 2);
     return TRUE;

@@ -241,10 +241,10 @@ public:
                                 BOOL /*appendToOwnTitle*/)
     {
     }
-    // The method left the model (deleted, its creation undone): every text
-    // window editing its body writes its text back and closes, so that no
-    // window holds the method afterwards.
-    virtual void CloseMethodBodyWindows(QLMMethod* /*method*/) {}
+    // The entity left the model (deleted, its creation undone): every text
+    // window editing its body (a method's) writes its text back and closes,
+    // so that no window holds it afterwards. The entity is only compared.
+    virtual void CloseMethodBodyWindows(QLMProjectEntity* /*entity*/) {}
     // A question box with Yes and No: TRUE for Yes.
     virtual BOOL AskYesNo(const CString& /*text*/) { return FALSE; }
     // The main frame's "Automatic code generation" command.

@@ -609,7 +609,7 @@ QLMKERNELID QLMProject::RegisterEntity(QLMProjectEntity* entity)
     return id;
 }
 
-void QLMProject::UnregisterEntity(QLMKERNELID id)
+void QLMProject::UnregisterEntity(QLMKERNELID id, bool destroying)
 {
     if (id == 0)
         return;
@@ -636,10 +636,10 @@ void QLMProject::UnregisterEntity(QLMKERNELID id)
     if (QLMKernelInterface* kernel = GetKernelInterface())
     {
         kernel->GetTreeLink().RemoveItem(id);
-        // While the entity is being destroyed it is no method any more, and
-        // its windows went with its unregistration before.
-        if (auto* method = dynamic_cast<QLMMethod*>(entity); method != nullptr && kernel->GetApplication() != nullptr)
-            kernel->GetApplication()->CloseMethodBodyWindows(method);
+        // An entity being destroyed went from its windows when it left the
+        // model; its object is not looked at here (it may be half gone).
+        if (!destroying && entity != nullptr && kernel->GetApplication() != nullptr)
+            kernel->GetApplication()->CloseMethodBodyWindows(entity);
     }
 }
 

@@ -140,7 +140,8 @@ public:
     QLMKERNELID NewId();
     QLMKERNELID NewHighId();
     QLMKERNELID RegisterEntity(QLMProjectEntity* entity);
-    void UnregisterEntity(QLMKERNELID id);
+    // destroying: called by the entity's own destructor.
+    void UnregisterEntity(QLMKERNELID id, bool destroying = false);
     // An entity read from an archive, under the identifier it was stored with.
     void RegisterOldEntity(QLMProjectEntity* entity);
     QLMProjectEntity* GetEntity(QLMKERNELID id);

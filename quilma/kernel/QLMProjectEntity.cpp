@@ -84,7 +84,7 @@ QLMProjectEntity::~QLMProjectEntity()
     QLMKernelInterface* kernel = GetKernelInterface();
     QLMProject* project = kernel != nullptr ? kernel->GetProject() : nullptr;
     if (project != nullptr && m_id != 0 && project->FindRegistered(this) != 0)
-        project->UnregisterEntity(m_id);
+        project->UnregisterEntity(m_id, true);
 }
 
 CString QLMProjectEntity::GetClassName()

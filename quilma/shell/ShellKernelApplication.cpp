@@ -23,6 +23,7 @@
 #include "quilma/kernel/QLMInstanceLink.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMMessage.h"
+#include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/Stereotype.h"
 #include "quilma/shell/BusyWork.h"
 #include "quilma/shell/CMainFrame.h"
@@ -344,12 +345,13 @@ void ShellKernelApplication::ShowMethodBody(CDocument* document, QLMMethod* meth
     view->ShowWindow(SW_SHOW);
 }
 
-void ShellKernelApplication::CloseMethodBodyWindows(QLMMethod* method)
+void ShellKernelApplication::CloseMethodBodyWindows(QLMProjectEntity* entity)
 {
     std::vector<CStdioFileDoc*> bodies;
     for (CDocument* document : m_app.GetOpenDocuments())
-        if (auto* text = dynamic_cast<CStdioFileDoc*>(document);
-            text != nullptr && text->GetTextView() != nullptr && text->GetTextView()->GetMethod() == method)
+        if (auto* text = dynamic_cast<CStdioFileDoc*>(document); text != nullptr && text->GetTextView() != nullptr &&
+                                                                 text->GetTextView()->GetMethod() != nullptr &&
+                                                                 text->GetTextView()->GetMethod() == entity)
             bodies.push_back(text);
     for (CStdioFileDoc* text : bodies)
         text->CloseBodyWindow();

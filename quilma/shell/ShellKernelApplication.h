@@ -59,7 +59,7 @@ public:
     void SaveAndCloseDocuments(const CString& path) override;
     void ShowClassHeader(CDocument* document, QLMClass* cls) override;
     void ShowMethodBody(CDocument* document, QLMMethod* method, const CString& title, BOOL appendToOwnTitle) override;
-    void CloseMethodBodyWindows(QLMMethod* method) override;
+    void CloseMethodBodyWindows(QLMProjectEntity* entity) override;
     BOOL AskYesNo(const CString& text) override;
     // Sent to the main frame as its menu item sends it.
     void RunAutomaticCodeGeneration() override;

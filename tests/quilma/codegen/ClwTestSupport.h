@@ -62,8 +62,10 @@ public:
         messages.push_back(text.str());
         icons.push_back(icon);
     }
+    void ReportLine(const CString& text, CodeGenIcon) override { reports.push_back(text.str()); }
     std::vector<std::string> messages;
     std::vector<CodeGenIcon> icons;
+    std::vector<std::string> reports;
 };
 
 // "\n" as the given line end.

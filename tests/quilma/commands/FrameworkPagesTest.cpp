@@ -269,6 +269,12 @@ TEST_F(FrameworkPagesTest, AMethodsBodyIsLocatedInTheUsersFileBeforeItIsEdited)
     EXPECT_FALSE(Class()->LocateMethodBody(method, CString((folder / "Gone.cpp").c_str())));
     EXPECT_EQ(messages.messages, (Texts{"Could not open implementation file"}));
     EXPECT_EQ(messages.icons.back(), CodeGenIcon::Stop);
+    // A file without its definition: the method keeps its place, and the output window says why.
+    folder.Write("Other.cpp", "int CMyDlg::Other()\n{\n\treturn 2;\n}\n");
+    EXPECT_FALSE(Class()->LocateMethodBody(method, CString((folder / "Other.cpp").c_str())));
+    EXPECT_EQ(method->GetBodyStart(), located.first + 18);
+    ASSERT_EQ(messages.reports.size(), 1u);
+    EXPECT_NE(messages.reports[0].find("CMyDlg::Compute is not in"), std::string::npos) << messages.reports[0];
 }
 
 } // namespace

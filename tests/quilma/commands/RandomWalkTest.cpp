@@ -1,7 +1,8 @@
 // A seeded random walk of commands on a small model drawn in a class
 // diagram: creations (classes, members, associations, inheritances),
 // changes (names, flags, types, multiplicities), deletions (members,
-// selections), undos and redos; the longer walk adds template classes,
+// selections), undos and redos (some of several rows at once, as the lists
+// do them); the longer walk adds template classes,
 // translations both ways, modules and moves of a class between modules
 // through its principal box. After every step the model's lists agree with
 // its registry, every symbol names a registered entity, no command is listed
@@ -35,6 +36,7 @@
 #include "quilma/kernel/QLMInheritance.h"
 #include "quilma/kernel/QLMModuleUse.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <random>
@@ -620,6 +622,7 @@ protected:
     void Walk(unsigned seed, int steps, bool extended = false)
     {
         engine.seed(seed);
+        lists.seed(seed);
         if (extended && rootDiagram.GetElementId() == 0)
         {
             // The root module's diagram, open, where new modules go.
@@ -647,13 +650,24 @@ protected:
                 std::vector<Entry>& to = undo ? redoStates : undoStates;
                 if (from.empty())
                     continue;
-                what = (undo ? "undo " : "redo ") + from.back().what;
-                ASSERT_EQ(undo ? manager->Undo() : manager->Redo(), 1)
+                // One in four is the list's: several rows at once, as many as picked.
+                // (Drawn apart, so that the seeds walk the steps they always walked.)
+                const int count =
+                    lists() % 4 == 0 ? 1 + int(lists() % std::min<std::size_t>(from.size(), 6)) : 1;
+                what = (undo ? "undo " : "redo ") + (count > 1 ? std::to_string(count) + " to " : std::string()) +
+                       from[from.size() - std::size_t(count)].what;
+                ASSERT_EQ(count > 1 ? (undo ? manager->UndoMultiple(count) : manager->RedoMultiple(count))
+                                    : (undo ? manager->Undo() : manager->Redo()),
+                          1)
                     << history << "\nstep " << step << " " << what;
-                const std::string differs = Compare(undo ? from.back().before : from.back().after);
+                const Entry& last = from[from.size() - std::size_t(count)];
+                const std::string differs = Compare(undo ? last.before : last.after);
                 ASSERT_EQ(differs, "") << history << "\nstep " << step << " " << what;
-                to.push_back(from.back());
-                from.pop_back();
+                for (int i = 0; i < count; ++i)
+                {
+                    to.push_back(from.back());
+                    from.pop_back();
+                }
             }
             else
             {
@@ -718,6 +732,7 @@ protected:
     std::set<QLMProjectEntity*> pinned;
     std::vector<QLMModuleUse*> startUses;
     std::mt19937 engine;
+    std::mt19937 lists;
 };
 
 unsigned SeedFromEnvironment(unsigned fallback)

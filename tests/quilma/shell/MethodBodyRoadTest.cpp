@@ -9,6 +9,7 @@
 
 #include "quilma/commands/CommandManager.h"
 #include "quilma/dialogs/COstrel.h"
+#include "quilma/graphics/COMTClass.h"
 #include "quilma/dialogs/DLGCodeGeneration.h"
 #include "quilma/dialogs/DLGCommandList.h"
 #include "quilma/kernel/CPropertiesObject.h"
@@ -443,6 +444,53 @@ TEST_F(MethodBodyRoad, ListUndoAndRedoInTwoPartsWithGenerationsKeepTheBodiesType
     ASSERT_NE(Method(weight), nullptr);
     EXPECT_FALSE(fs::exists(Folder() / "CodeGen" / "Module1" / "LongTrainName.cpp"));
     ExpectBodiesKept("after the lists");
+}
+
+// The class moved to another module (its box there made the principal one)
+// with board's Body window open; generated; the move undone; generated.
+TEST_F(MethodBodyRoad, AClassMovedToAnotherModuleTakesItsBodiesAlong)
+{
+    // Its own box in its module's diagram, where the undo gives it back.
+    auto* own = new COMTClass;
+    own->SetEntityId(train);
+    own->SetOwn(TRUE);
+    diagram->GetGraficDoc()->AddObject(own);
+    own->Place(200, -150);
+    CStdioFileView* open = OpenBody(board);
+    ASSERT_NE(open, nullptr);
+    const QLMKERNELID other = Kernel().AddTopModule(0);
+    const CString otherName = Kernel().GetName(other);
+    CClassDiagView* otherView = OpenClassDiagram(other);
+    ASSERT_NE(otherView, nullptr);
+    auto* box = new COMTClass;
+    box->SetEntityId(train);
+    box->SetOwn(FALSE);
+    otherView->GetGraficDoc()->AddObject(box);
+    box->Place(200, -150);
+    AfxPumpMessages();
+    ChooseAt(otherView, ClientOf(otherView, box->GetCenter()), ID_SET_PRINCIPAL);
+    ASSERT_EQ(Kernel().GetEntity(train)->GetOwner()->GetId(), other);
+    Generate();
+    const fs::path moved = Folder() / "CodeGen" / otherName.GetString() / "Train.cpp";
+    EXPECT_TRUE(fs::exists(moved));
+    EXPECT_FALSE(fs::exists(Folder() / "CodeGen" / "Module1" / "Train.cpp"));
+    EXPECT_EQ(Body(board), typed[board]);
+    // No window keeps the old file.
+    for (CDocument* document : app->GetOpenDocuments())
+        EXPECT_EQ(document->GetPathName().Find("Module1/Train.cpp"), -1) << document->GetPathName().GetString();
+    CStdioFileView* view = OpenBody(board);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Shown(view), typed[board].str());
+    CloseWindow(view);
+    Undo();
+    ASSERT_EQ(Kernel().GetEntity(train)->GetOwner()->GetId(), module);
+    Generate();
+    EXPECT_FALSE(fs::exists(moved));
+    EXPECT_EQ(Body(board), typed[board]);
+    EXPECT_EQ(Body(weight), typed[weight]);
+    EXPECT_FALSE(OutputHolds("changed since it was written"));
+    ExpectOnlyRecordedCode();
+    ExpectBodiesKept("after the move undone");
 }
 
 namespace

@@ -9,6 +9,7 @@
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMProject.h"
 
+#include <random>
 #include <set>
 #include "tests/PipeWatchdog.h"
 #include "tests/TestPaths.h"
@@ -96,6 +97,16 @@ TEST_F(ProjectFailures, ADamagedProjectFileIsReportedAndTheNextOpenWorks)
 // Each damaged diagram file of a project is reported in a box that names it
 // and says what is wrong; the project opens without that diagram, and the
 // next open of the sound project shows it again.
+// The same bytes for the same seed, none of them a diagram file's start.
+std::string RandomBytes(std::size_t size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& byte : bytes)
+        byte = char(random() & 0xFF);
+    return bytes;
+}
+
 TEST_F(ProjectFailures, ADamagedDiagramFileIsReportedByNameAndTheProjectOpensWithoutIt)
 {
     const QLMKERNELID a = Change("A");
@@ -145,6 +156,16 @@ TEST_F(ProjectFailures, ADamagedDiagramFileIsReportedByNameAndTheProjectOpensWit
          "The diagram file " + modulePath + " holds a class diagram, not a module diagram.", false},
         {"a folder", [&] { fs::remove(folder / "A.der"); fs::create_directory(folder / "A.der"); },
          classPath + " is a folder, not a file.", false},
+        // Bytes that are not a diagram file's are not taken for a newer one.
+        {"random bytes", [&] { WriteBytes(folder / "A.der", RandomBytes(classBytes.size(), 7)); },
+         "The diagram file " + classPath + " is damaged: its bytes are not those of a diagram file.", false},
+        {"random bytes in the module diagram's file", [&] { WriteBytes(folder / module, RandomBytes(moduleBytes.size(), 8)); },
+         "The diagram file " + modulePath + " is damaged: its bytes are not those of a diagram file.", true},
+        {"a negative class part version", [&] { WriteBytes(folder / "A.der", std::string(4, char(0xFF)) + classBytes.substr(4)); },
+         "The diagram file " + classPath + " is damaged: its bytes are not those of a diagram file.", false},
+        // A version field one step ahead says what it says.
+        {"a class part of the next version", [&] { WriteBytes(folder / "A.der", char(classBytes[0] + 1) + classBytes.substr(1)); },
+         "The diagram file " + classPath + " is damaged: its class part is of a newer version.", false},
     };
     for (const Row& row : rows)
     {

@@ -477,6 +477,7 @@ void CQuilmaApp::SetCodeGenOptions(int invariantMode, int mfcProject, int buildK
 {
     GiveOptions(*m_kernel, CodeGenOptions{invariantMode, mfcProject, buildKind});
     m_codeGenOptionsKept = TRUE;
+    m_kernel->SetDefaultOptionsNotice(CString());
     if (!m_kernel->GetProjectDir().IsEmpty())
         WriteCodeGenOptions(m_kernel->GetProjectDir());
 }
@@ -488,6 +489,14 @@ void CQuilmaApp::ReadCodeGenOptions(const CString& folder)
     const CodeGenOptionsFile::Outcome outcome = CodeGenOptionsFile::Read(folder, options, why);
     GiveOptions(*m_kernel, options);
     m_codeGenOptionsKept = outcome == CodeGenOptionsFile::Outcome::Read ? TRUE : FALSE;
+    // Without the file (a copy made without its dot-files, a project older
+    // than the file) the project is told once, where the options are first used.
+    CString notice;
+    if (outcome == CodeGenOptionsFile::Outcome::None)
+        notice.Format("The project keeps no code generation options (%s is missing): the defaults are used until "
+                      "options are chosen.",
+                      AfxShortenPathForMessage(CodeGenOptionsFile::PathIn(folder)).GetString());
+    m_kernel->SetDefaultOptionsNotice(notice);
     if (outcome == CodeGenOptionsFile::Outcome::Unreadable)
     {
         CString text;

@@ -8,6 +8,8 @@
 #include "quilma/kernel/CDiskFile.h"
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMProject.h"
+#include "quilma/dialogs/COpenLibraryDialog.h"
+#include "quilma/shell/ShellStrings.h"
 
 #include <random>
 #include <set>
@@ -689,6 +691,126 @@ TEST_F(ProjectFailures, ADiagramFileThatDoesNotOpenIsNamedKeptBySavesAndShownOnc
     PressCtrl(Qt::Key_O);
     EXPECT_TRUE(app->GetDiskFileName(a).IsEmpty());
     EXPECT_EQ(ReadBytes(copy / "A.der"), cut);
+}
+
+// The libraries' diagram file does not read; opening a library makes that
+// diagram afresh. The save writes it under a name of its own and keeps the
+// file it could not read, listed and as it was, naming both; put back, that
+// file is named at the open as holding another diagram of the element,
+// while the new one shows; no save drops either entry.
+TEST_F(ProjectFailures, AFreshDiagramBesideAFileThatDoesNotReadKeepsBothFilesListed)
+{
+    const fs::path libs = dir / "libs";
+    fs::create_directories(libs);
+    chosenPaths = {(libs / "Parts").string()};
+    Menu(ID_FILE_SAVE_PROJECT_AS);
+    ASSERT_TRUE(fs::exists(libs / "Parts" / "Parts.prj"));
+    answers = {IDNO};
+    PressCtrl(Qt::Key_N);
+    Change("A");
+    SaveAs("P");
+    const fs::path folder = dir / "P";
+    const fs::path project = folder / "P.prj";
+    const QLMKERNELID libraries = Kernel().GetProject()->GetLibrariesModule()->GetId();
+    const std::string oldName = app->GetDiskFileName(libraries).GetString();
+    ASSERT_FALSE(oldName.empty());
+    const fs::path old = folder / oldName;
+    const std::string sound = ReadBytes(old);
+    const std::string cut = sound.substr(0, sound.size() / 2);
+    const CString shipped = app->GetDirectories(IDS_LIBRARY_FILES);
+    app->SetDirectories(IDS_LIBRARY_FILES, CString(libs.string().c_str()) + ";" + shipped);
+    // The entries of the element, in the list's order.
+    auto entries = [&]()
+    {
+        std::vector<std::string> names;
+        for (POSITION pos = app->GetDiskFiles().GetHeadPosition(); pos != nullptr;)
+        {
+            auto* entry = static_cast<CDiskFile*>(app->GetDiskFiles().GetNext(pos));
+            if (entry->GetKey() == libraries)
+                names.push_back(entry->GetFileName().GetString());
+        }
+        return names;
+    };
+    auto open = [&]()
+    {
+        answers = {IDNO};
+        ASSERT_TRUE(app->CloseProject());
+        hook.messageBoxes.clear();
+        chosenPaths = {project.string()};
+        PressCtrl(Qt::Key_O);
+        ASSERT_NE(Kernel().GetProject(), nullptr);
+    };
+    auto lineNaming = [&](const fs::path& file)
+    {
+        std::vector<std::string> lines;
+        for (const std::string& line : OutputLines())
+            if (line.find(file.string()) != std::string::npos)
+                lines.push_back(line);
+        return lines;
+    };
+
+    WriteBytes(old, cut);
+    open();
+    ASSERT_EQ(app->FindDiagramView(libraries), nullptr);
+    // Project > Open Library..., "Parts" chosen: the libraries' diagram is made afresh.
+    auto others = hook.onDialog;
+    hook.onDialog = [&](CDialog* dialog) -> INT_PTR
+    {
+        auto* library = dynamic_cast<COpenLibraryDialog*>(dialog);
+        if (library == nullptr)
+            return others(dialog);
+        CListCtrl& list = library->GetList();
+        for (int i = 0; i < list.GetItemCount(); ++i)
+            if (list.GetItemText(i, 0) == "Parts")
+            {
+                list.SetItemState(-1, 0, LVIS_SELECTED);
+                list.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
+            }
+        library->OnOpen();
+        return IDOK;
+    };
+    Menu(ID_PROJECT_OPEN_LIBRARY);
+    hook.onDialog = others;
+    ASSERT_NE(app->FindDiagramView(libraries), nullptr) << "the libraries' diagram made afresh";
+
+    hook.messageBoxes.clear();
+    PressCtrl(Qt::Key_S);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(ReadBytes(old), cut) << "the file that did not read is as it was";
+    const std::vector<std::string> listed = entries();
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[1], oldName);
+    const fs::path fresh = folder / listed[0];
+    EXPECT_NE(fresh, old);
+    EXPECT_TRUE(fs::exists(fresh));
+    EXPECT_EQ(lineNaming(fresh), std::vector<std::string>{"The new diagram of Libraries was saved as " +
+                                                          fresh.string() + ". Its earlier layout stays in " +
+                                                          old.string() + ", which could not be read: both files "
+                                                          "stay in the project."});
+
+    // The old file put back: the new diagram shows, the old file is named.
+    answers = {IDNO};
+    ASSERT_TRUE(app->CloseProject());
+    WriteBytes(old, sound);
+    open();
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_NE(app->FindDiagramView(libraries), nullptr);
+    EXPECT_EQ(entries(), listed);
+    ASSERT_FALSE(lineNaming(old).empty());
+    EXPECT_EQ(lineNaming(old).back(), "The diagram file " + old.string() +
+                                          " holds another diagram of the element whose diagram " + listed[0] +
+                                          " holds: it is not shown. The file stays in the project as it is, and no "
+                                          "save changes or removes it.");
+    // Saved again, twice, and opened: both stay, as they were.
+    Change("B");
+    PressCtrl(Qt::Key_S);
+    PressCtrl(Qt::Key_S);
+    EXPECT_EQ(ReadBytes(old), sound);
+    EXPECT_EQ(entries(), listed);
+    open();
+    EXPECT_EQ(entries(), listed);
+    EXPECT_NE(app->FindDiagramView(libraries), nullptr);
+    EXPECT_EQ(ReadBytes(old), sound);
 }
 
 // ---- no save without a project ----------------------------------------------------------------------------

@@ -456,10 +456,13 @@ void CQuilmaApp::OpenDiagramFiles(const CString& folder)
         if (const auto first = firstOf.emplace(key, fileName); !first.second)
         {
             m_unreadDiskFiles.emplace_back(key, fileName);
+            QLMProjectEntity* element = m_kernel->GetProject() != nullptr ? m_kernel->GetEntity(key) : nullptr;
+            const CString named = element != nullptr ? element->GetName() : CString("its element");
             CString text;
-            text.Format("The diagram file %s holds another diagram of the element whose diagram %s holds: it is "
-                        "not shown. The file stays in the project as it is, and no save changes or removes it.",
-                        AfxShortenPathForMessage(path).GetString(), first.first->second.GetString());
+            text.Format("The diagram file %s holds another diagram of %s (the one shown is %s): it is not shown. "
+                        "The file stays in the project as it is, and no save changes or removes it.",
+                        AfxShortenPathForMessage(path).GetString(), named.GetString(),
+                        first.first->second.GetString());
             QlmAddOutputError(m_pMainWnd, text, 0, int(key));
             QlmShowOutput(m_pMainWnd);
             continue;

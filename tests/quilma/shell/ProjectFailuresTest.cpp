@@ -797,10 +797,9 @@ TEST_F(ProjectFailures, AFreshDiagramBesideAFileThatDoesNotReadKeepsBothFilesLis
     EXPECT_NE(app->FindDiagramView(libraries), nullptr);
     EXPECT_EQ(entries(), listed);
     ASSERT_FALSE(lineNaming(old).empty());
-    EXPECT_EQ(lineNaming(old).back(), "The diagram file " + old.string() +
-                                          " holds another diagram of the element whose diagram " + listed[0] +
-                                          " holds: it is not shown. The file stays in the project as it is, and no "
-                                          "save changes or removes it.");
+    EXPECT_EQ(lineNaming(old).back(), "The diagram file " + old.string() + " holds another diagram of Libraries (the "
+                                          "one shown is " + listed[0] + "): it is not shown. The file stays in the "
+                                          "project as it is, and no save changes or removes it.");
     // Saved again, twice, and opened: both stay, as they were.
     Change("B");
     PressCtrl(Qt::Key_S);

@@ -27,12 +27,16 @@ namespace
 bool IsTestBuild()
 {
     QLMKernelInterface* kernel = GetKernelInterface();
+    if (kernel != nullptr)
+        kernel->NoteOptionsUsed();
     return kernel == nullptr || kernel->GetBuildKind() == 0;
 }
 
 bool IsMfcProject()
 {
     QLMKernelInterface* kernel = GetKernelInterface();
+    if (kernel != nullptr)
+        kernel->NoteOptionsUsed();
     return kernel != nullptr && kernel->IsMfcProject() != 0;
 }
 

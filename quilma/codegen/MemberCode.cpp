@@ -22,6 +22,8 @@ QLMClass* OwningClass(QLMMember* member)
 int InvariantMode()
 {
     QLMKernelInterface* kernel = GetKernelInterface();
+    if (kernel != nullptr)
+        kernel->NoteOptionsUsed();
     return kernel != nullptr ? kernel->GetInvariantMode() : 1;
 }
 

@@ -81,8 +81,7 @@ CDocGraphicalInfo* CClassDiagDoc::LoadKindPart(CArchive& ar)
 {
     LONG version = -1;
     ar >> version;
-    if (version > kClassVersion)
-        ThrowDamagedDiagram("its class part is of a newer version.");
+    CheckDiagramVersion(version, kClassVersion, "its class part is of a newer version.");
     auto* settings = static_cast<CClassDiagGraphicalInfo*>(MakeGraphicalInfo());
     if (version < 3)
         Skip(ar, kOldFontBlock);

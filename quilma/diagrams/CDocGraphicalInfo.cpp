@@ -69,8 +69,7 @@ void CDocGraphicalInfo::Serialize(CArchive& ar)
     }
     LONG version = 0;
     ar >> version;
-    if (DWORD(version) > DWORD(kSettingsVersion))
-        ThrowDamagedDiagram("its display settings are of a newer version.");
+    CheckDiagramVersion(version, kSettingsVersion, "its display settings are of a newer version.");
     ReadDiagramFont(ar, m_commentFont);
     SerializeColor(ar, m_commentTextColor);
     SerializeColor(ar, m_commentColor);

@@ -213,8 +213,7 @@ void CGraficDoc::Serialize(CArchive& ar)
         DWORD element = 0;
         DWORD parent = 0;
         ar >> version >> element >> parent;
-        if (version > kDocumentVersion)
-            ThrowDamagedDiagram("it was written by a newer version.");
+        CheckDiagramVersion(version, kDocumentVersion, "it was written by a newer version.");
         elementId = element;
         parentId = parent;
         if (version > 1)

@@ -68,8 +68,7 @@ CDocGraphicalInfo* CModuleDiagDoc::LoadKindPart(CArchive& ar)
 {
     LONG version = -1;
     ar >> version;
-    if (version > kModuleVersion)
-        ThrowDamagedDiagram("its module part is of a newer version.");
+    CheckDiagramVersion(version, kModuleVersion, "its module part is of a newer version.");
     auto* settings = static_cast<CModuleDiagGraphicalInfo*>(MakeGraphicalInfo());
     if (version > 1)
     {

@@ -56,7 +56,6 @@ CDocGraphicalInfo* CUseCaseDiagDoc::LoadKindPart(CArchive& ar)
 {
     LONG version = -1;
     ar >> version;
-    if (version > kUseCaseVersion)
-        ThrowDamagedDiagram("its use-case part is of a newer version.");
+    CheckDiagramVersion(version, kUseCaseVersion, "its use-case part is of a newer version.");
     return MakeGraphicalInfo();
 }

@@ -69,3 +69,14 @@ void ThrowDamagedDiagram(const CString& reason)
 {
     throw CDiagramFileException(reason);
 }
+
+void CheckDiagramVersion(LONG version, LONG current, const char* newerReason)
+{
+    // The versions count up one at a time from 0; a thousand steps ahead is
+    // beyond any program that reads like this one.
+    constexpr LONG kFurthestAhead = 1000;
+    if (version < 0 || version > current + kFurthestAhead)
+        ThrowDamagedDiagram("its bytes are not those of a diagram file.");
+    if (version > current)
+        ThrowDamagedDiagram(newerReason);
+}

@@ -32,3 +32,8 @@ private:
 };
 
 [[noreturn]] void ThrowDamagedDiagram(const CString& reason);
+// Checks a version field of a diagram file against the version this program
+// writes: a version ahead of it by a step a later program could have taken
+// is told with newerReason; a value no program writes (negative, or far
+// beyond) means the bytes are not a diagram file's, and says so.
+void CheckDiagramVersion(LONG version, LONG current, const char* newerReason);

@@ -7,6 +7,7 @@ IMPLEMENT_DYNAMIC(DLGCommandList, CDialog)
 
 BEGIN_MESSAGE_MAP(DLGCommandList, CDialog)
     ON_NOTIFY(NM_CLICK, DLGCommandList::kList, OnClickList)
+    ON_NOTIFY(LVN_ITEMCHANGED, DLGCommandList::kList, OnItemChangedList)
 END_MESSAGE_MAP()
 
 DLGCommandList::DLGCommandList(int kind, const CmdCommandList& commands, CWnd* pParentWnd)
@@ -41,6 +42,7 @@ BOOL DLGCommandList::OnInitDialog()
     SetDlgItemText(kStatus, "No command selected");
     if (CWnd* ok = GetDlgItem(IDOK))
         ok->EnableWindow(FALSE);
+    m_shown = true;
     return TRUE;
 }
 
@@ -48,16 +50,44 @@ void DLGCommandList::OnClickList(NMHDR* /*pNMHDR*/, LRESULT* pResult)
 {
     *pResult = 0;
     ASSERT(m_list.GetItemCount() > 0);
-    const int first = m_list.GetNextItem(-1, LVNI_SELECTED);
-    if (first < 0)
+    PickThroughCurrentRow();
+}
+
+void DLGCommandList::OnItemChangedList(NMHDR* /*pNMHDR*/, LRESULT* pResult)
+{
+    *pResult = 0;
+    // Keys and the mouse move the current row and the highlighting in
+    // steps of their own (a press on a highlighted row highlights it alone
+    // only at the release): each step gives the pick again.
+    if (m_shown && !m_picking)
+        PickThroughCurrentRow();
+}
+
+void DLGCommandList::PickThroughCurrentRow()
+{
+    const int rows = m_list.GetItemCount();
+    int picked = m_list.GetNextItem(-1, LVNI_FOCUSED);
+    if (picked < 0)
+    {
+        for (int row = 0; row < rows; ++row)
+            if (m_list.GetItemState(row, LVIS_SELECTED) != 0)
+                picked = row;
+    }
+    if (picked < 0)
         return;
-    m_selected = first + 1;
-    ASSERT(m_selected <= m_list.GetItemCount());
+    m_picking = true;
+    for (int row = 0; row < rows; ++row)
+    {
+        const UINT wanted = row <= picked ? LVIS_SELECTED : 0;
+        if (m_list.GetItemState(row, LVIS_SELECTED) != wanted)
+            m_list.SetItemState(row, wanted, LVIS_SELECTED);
+    }
+    m_picking = false;
+    m_selected = picked + 1;
+    ASSERT(m_selected <= rows);
     CString status;
     status.Format("%d commands selected", m_selected);
     SetDlgItemText(kStatus, status);
-    for (int row = 0; row <= first; ++row)
-        m_list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
     if (CWnd* ok = GetDlgItem(IDOK))
         ok->EnableWindow(TRUE);
 }

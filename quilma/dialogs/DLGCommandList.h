@@ -1,7 +1,8 @@
 #pragma once
 // The undo or redo list: the commands in the order the next steps would take
-// them; a click on a row picks it and every row above it, and OK undoes or
-// redoes that many.
+// them; the row the user goes to (a click, a Shift+click, the arrow keys,
+// Home, End) picks it and every row above it, those rows alone stay
+// highlighted, and OK undoes or redoes that many.
 
 #include "framework/ui/CDialog.h"
 #include "framework/ui/CListCtrl.h"
@@ -26,9 +27,16 @@ public:
 
 protected:
     void OnClickList(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnItemChangedList(NMHDR* pNMHDR, LRESULT* pResult);
 
 private:
+    // Highlights the rows from the first to the row gone to, and shows and
+    // keeps their count.
+    void PickThroughCurrentRow();
+
     int m_selected = 0;
+    bool m_shown = false;   // the rows are in and the user may pick
+    bool m_picking = false; // the highlighting is being set to the pick
     int m_kind;
     const CmdCommandList& m_commands;
     CListCtrl m_list;

@@ -205,6 +205,17 @@ void QLMKernelInterface::CloseProject()
     QLMProject* project = m_project;
     GarbageCollector::GetInstance()->Free(project);
     m_project = nullptr;
+    m_defaultOptionsNotice.Empty();
+}
+
+void QLMKernelInterface::NoteOptionsUsed()
+{
+    if (m_defaultOptionsNotice.IsEmpty() || m_application == nullptr)
+        return;
+    const CString text = m_defaultOptionsNotice;
+    m_defaultOptionsNotice.Empty();
+    m_application->AddOutputLine(3, text, 0, 0);
+    m_application->ShowOutputBar();
 }
 
 void QLMKernelInterface::StoreProject(CArchive& ar)

@@ -71,6 +71,12 @@ public:
     virtual int GetInvariantMode() { return m_invariantMode; }
     virtual void SetBuildKind(int kind) { m_buildKind = kind; }
     virtual int GetBuildKind() { return m_buildKind; }
+    // A project that keeps no options of its own is told of it once: the
+    // line is set when it opens so (empty: nothing to say), and every place
+    // that uses the options (code update, constraint check, generation)
+    // calls NoteOptionsUsed, which shows it in the output window the first time.
+    void SetDefaultOptionsNotice(const CString& text) { m_defaultOptionsNotice = text; }
+    void NoteOptionsUsed();
 
     // ---- the project lifecycle
     // Closes the open project, then (element 0 "new") makes a project named
@@ -392,6 +398,7 @@ private:
     int m_mfcProject = 0;
     int m_invariantMode = 1;
     int m_buildKind = 0;
+    CString m_defaultOptionsNotice;
     ProjectTreeLink m_treeLink;
     QLMProject* m_project = nullptr;
     LoadedEntityList m_loadedEntities;

@@ -391,8 +391,13 @@ QLMModule* OwnerModuleNamed(QLMClass* cls, const char* delegateKind, const char*
     QLMProjectEntity* owner = nullptr;
     if (cls->IsA(delegateKind))
     {
+        // A delegate whose library is not at hand (closed, or not found
+        // when the project opened) stands for no module: nothing is wrong
+        // with the model, there is just no module to answer.
         QLMInheritableType* behind = cls->GetDelegatedType();
-        owner = behind != nullptr ? behind->GetOwner() : nullptr;
+        if (behind == nullptr)
+            return nullptr;
+        owner = behind->GetOwner();
     }
     else
     {

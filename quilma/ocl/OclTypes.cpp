@@ -422,5 +422,7 @@ BOOL OclTypes::IsObjectType(QLMType* pType)
 BOOL OclTypes::GeneratesFinalBuild()
 {
     QLMKernelInterface* kernel = GetKernelInterface();
+    if (kernel != nullptr)
+        kernel->NoteOptionsUsed();
     return kernel != nullptr && kernel->GetBuildKind() != 0;
 }

@@ -71,6 +71,7 @@ void CMainFrame::OnAutomaticCodeGeneration()
     }
     // Opened on the options of the project's last generation (assertion, test
     // build and no MFC before the first), so that OK alone generates as it did.
+    kernel->NoteOptionsUsed();
     const int mode = kernel->GetInvariantMode();
     DLGCodeGeneration dialog(WORD(mode == 0 || mode == 2 ? mode : 1), WORD(kernel->GetBuildKind() != 0 ? 1 : 0),
                              kernel->IsMfcProject() != 0 ? TRUE : FALSE, this);

@@ -253,8 +253,9 @@ private:
     void InstallPorts();
     void RemovePorts();
     void UpdateMainTitle(BOOL withProject);
-    // The diagram-file list of the archive, checked: plain names only, the
-    // first entry of a key wins, each name once.
+    // The diagram-file list of the archive, checked: plain names only, each
+    // name once; the first entry of a key is its diagram's, a later one is a
+    // diagram of the element made while the first could not be read.
     void ReadDiskFiles(CArchive& ar);
     void FreeDiskFiles();
     void DeleteTemporaryFiles();

@@ -232,7 +232,6 @@ CString CQuilmaApp::OpenProjectFolder() const
 void CQuilmaApp::ReadDiskFiles(CArchive& ar)
 {
     FreeDiskFiles();
-    std::set<QLMKERNELID> keys;
     std::set<std::string> names;
     // Every entry the read makes is freed here unless kept, once: an archive
     // may name one object several times, and a read may fail halfway
@@ -248,14 +247,15 @@ void CQuilmaApp::ReadDiskFiles(CArchive& ar)
             auto* entry = static_cast<CDiskFile*>(ar.ReadObject(RUNTIME_CLASS(CDiskFile)));
             if (entry == nullptr || !read.insert(entry).second)
                 continue;
-            // Only plain names inside the project folder, the first entry of a
-            // key, each file once; the others are never opened, written or deleted.
-            if (CDiskFile::IsPlainFileName(entry->GetFileName()) && keys.insert(entry->GetKey()).second &&
-                names.insert(entry->GetFileName().GetString()).second)
-            {
-                m_diskFiles.AddTail(entry);
-                kept.insert(entry);
-            }
+            // Only plain names inside the project folder, each file once; the
+            // others are never opened, written or deleted. A later entry of a
+            // key stays too: a diagram of its element made while the first
+            // could not be read, so that neither file leaves the list.
+            if (!CDiskFile::IsPlainFileName(entry->GetFileName()) ||
+                !names.insert(entry->GetFileName().GetString()).second)
+                continue;
+            m_diskFiles.AddTail(entry);
+            kept.insert(entry);
         }
         ar.ListCreated(nullptr, nullptr);
     }
@@ -446,10 +446,27 @@ void CQuilmaApp::OpenDiagramFiles(const CString& folder)
         listed.emplace_back(entry->GetKey(), entry->GetFileName());
     }
     BusyWork::Part opening(kReadingPart, 100);
+    std::map<QLMKERNELID, CString> firstOf;
     for (std::size_t i = 0; i < listed.size(); ++i)
     {
         const auto& [key, fileName] = listed[i];
         const CString path = AfxPathJoin(folder, fileName);
+        // A later file of an element holds another diagram of it: it stays
+        // listed and on disk, and the line says where each layout is.
+        if (const auto first = firstOf.emplace(key, fileName); !first.second)
+        {
+            m_unreadDiskFiles.emplace_back(key, fileName);
+            QLMProjectEntity* element = m_kernel->GetProject() != nullptr ? m_kernel->GetEntity(key) : nullptr;
+            const CString named = element != nullptr ? element->GetName() : CString("its element");
+            CString text;
+            text.Format("The diagram file %s holds another diagram of %s (the one shown is %s): it is not shown. "
+                        "The file stays in the project as it is, and no save changes or removes it.",
+                        AfxShortenPathForMessage(path).GetString(), named.GetString(),
+                        first.first->second.GetString());
+            QlmAddOutputError(m_pMainWnd, text, 0, int(key));
+            QlmShowOutput(m_pMainWnd);
+            continue;
+        }
         const char* reason = nullptr;
         struct stat status{};
         if (::stat(path.GetString(), &status) != 0)
@@ -477,6 +494,7 @@ void CQuilmaApp::SetCodeGenOptions(int invariantMode, int mfcProject, int buildK
 {
     GiveOptions(*m_kernel, CodeGenOptions{invariantMode, mfcProject, buildKind});
     m_codeGenOptionsKept = TRUE;
+    m_kernel->SetDefaultOptionsNotice(CString());
     if (!m_kernel->GetProjectDir().IsEmpty())
         WriteCodeGenOptions(m_kernel->GetProjectDir());
 }
@@ -488,6 +506,14 @@ void CQuilmaApp::ReadCodeGenOptions(const CString& folder)
     const CodeGenOptionsFile::Outcome outcome = CodeGenOptionsFile::Read(folder, options, why);
     GiveOptions(*m_kernel, options);
     m_codeGenOptionsKept = outcome == CodeGenOptionsFile::Outcome::Read ? TRUE : FALSE;
+    // Without the file (a copy made without its dot-files, a project older
+    // than the file) the project is told once, where the options are first used.
+    CString notice;
+    if (outcome == CodeGenOptionsFile::Outcome::None)
+        notice.Format("The project keeps no code generation options (%s is missing): the defaults are used until "
+                      "options are chosen.",
+                      AfxShortenPathForMessage(CodeGenOptionsFile::PathIn(folder)).GetString());
+    m_kernel->SetDefaultOptionsNotice(notice);
     if (outcome == CodeGenOptionsFile::Outcome::Unreadable)
     {
         CString text;
@@ -660,19 +686,18 @@ BOOL CQuilmaApp::SaveProjectFile()
         }
     }
     // The files the open could not read stay listed while their element is
-    // there and no diagram of it is written now; none is ever removed. A
-    // save into another folder copies each that can be read there as it is;
-    // one that cannot stays listed, so that the file put there shows the
-    // diagram, and the output window says it was not carried over.
+    // there, also beside a new diagram of it written now (which takes a name
+    // of its own); none is ever removed. A save into another folder copies
+    // each that can be read there as it is; one that cannot stays listed,
+    // so that the file put there shows the diagram, and the output window
+    // says it was not carried over.
     const bool sameFolder = folder == m_diskFilesFolder;
     ProjectFileSaver saver(folder, previous);
     std::vector<std::pair<QLMKERNELID, CString>> kept, unread;
     std::vector<std::pair<QLMKERNELID, CString>> notCarried;
     for (const auto& [key, fileName] : m_unreadDiskFiles)
     {
-        const bool written = std::any_of(diagrams.begin(), diagrams.end(),
-                                         [key = key](const ProjectFileSaver::Diagram& d) { return d.key == key; });
-        const bool listed = !written && key != 0 && m_kernel->GetEntity(key) != nullptr;
+        const bool listed = key != 0 && m_kernel->GetEntity(key) != nullptr;
         if (!sameFolder && !listed)
             continue; // stays in the folder it was read from, as it is
         const CString name = sameFolder ? fileName : saver.FreeName(fileName);
@@ -709,29 +734,53 @@ BOOL CQuilmaApp::SaveProjectFile()
         return FALSE;
     // The list the project file holds: the diagrams written, in template
     // order, and each file the open could not read at its place in the list
-    // as it was read (after the entry it followed there, when that is written).
+    // as it was read (after the entry it followed there, when that is
+    // written), or just after the diagram of its element written now, whose
+    // entry comes first and so is the one the next open shows.
     std::vector<std::pair<QLMKERNELID, CString>> listing;
     {
         std::map<QLMKERNELID, std::size_t> writtenAt;
         for (std::size_t i = 0; i < diagrams.size(); ++i)
             writtenAt.emplace(diagrams[i].key, i);
-        std::map<QLMKERNELID, CString> unplaced(unread.begin(), unread.end());
+        std::vector<bool> placed(unread.size(), false);
         std::vector<std::vector<std::pair<QLMKERNELID, CString>>> after(diagrams.size() + 1);
         std::size_t anchor = 0;
         for (POSITION pos = m_diskFiles.GetHeadPosition(); pos != nullptr;)
         {
-            const QLMKERNELID key = static_cast<CDiskFile*>(m_diskFiles.GetNext(pos))->GetKey();
+            const auto* entry = static_cast<CDiskFile*>(m_diskFiles.GetNext(pos));
+            const QLMKERNELID key = entry->GetKey();
             if (const auto w = writtenAt.find(key); w != writtenAt.end())
-                anchor = w->second + 1;
-            else if (const auto u = unplaced.find(key); u != unplaced.end())
             {
-                after[anchor].emplace_back(*u);
-                unplaced.erase(u);
+                anchor = w->second + 1;
+                continue;
+            }
+            // The unread file of this entry: the one of its name, else the first of its key.
+            std::size_t found = unread.size();
+            for (std::size_t j = 0; j < unread.size(); ++j)
+            {
+                if (placed[j] || unread[j].first != key)
+                    continue;
+                if (found == unread.size())
+                    found = j;
+                if (unread[j].second == entry->GetFileName())
+                {
+                    found = j;
+                    break;
+                }
+            }
+            if (found < unread.size())
+            {
+                after[anchor].push_back(unread[found]);
+                placed[found] = true;
             }
         }
-        for (const auto& entry : unread)
-            if (unplaced.count(entry.first) != 0)
-                after.back().push_back(entry);
+        for (std::size_t j = 0; j < unread.size(); ++j)
+        {
+            if (placed[j])
+                continue;
+            const auto w = writtenAt.find(unread[j].first);
+            after[w != writtenAt.end() ? w->second + 1 : after.size() - 1].push_back(unread[j]);
+        }
         listing = after[0];
         for (std::size_t i = 0; i < diagrams.size(); ++i)
         {
@@ -760,9 +809,34 @@ BOOL CQuilmaApp::SaveProjectFile()
         AfxMessageBox(text, MB_ICONERROR);
         return FALSE;
     }
+    // A new diagram of an element whose file could not be read: the line
+    // says where the earlier layout stays.
+    std::vector<std::pair<QLMKERNELID, CString>> beside;
+    for (const auto& diagram : diagrams)
+    {
+        if (!diagram.document->GetPathName().IsEmpty())
+            continue;
+        for (const auto& [key, fileName] : unread)
+        {
+            if (key != diagram.key)
+                continue;
+            CString text;
+            text.Format("The new diagram of %s was saved as %s. Its earlier layout stays in %s, which could not be "
+                        "read: both files stay in the project.",
+                        diagram.elementName.GetString(),
+                        AfxShortenPathForMessage(AfxPathJoin(folder, diagram.fileName)).GetString(),
+                        AfxShortenPathForMessage(AfxPathJoin(folder, fileName)).GetString());
+            beside.emplace_back(key, text);
+        }
+    }
+    // Every entry as listed, two of one element included.
     FreeDiskFiles();
     for (const auto& [key, fileName] : listing)
-        SetDiskFile(key, fileName);
+        m_diskFiles.AddTail(new CDiskFile(key, fileName));
+    for (const auto& [key, text] : beside)
+        QlmAddOutputError(m_pMainWnd, text, 0, int(key));
+    if (!beside.empty())
+        QlmShowOutput(m_pMainWnd);
     for (const auto& diagram : diagrams)
     {
         const CString path = AfxPathJoin(folder, diagram.fileName);

@@ -265,6 +265,11 @@ std::vector<CPoint> DlgInvariant::MarkPlaces(const CString& expression, const Oc
     std::vector<CPoint> places;
     for (const OclMark& mark : marks)
     {
+        // The grammar gives "true", "false" and an empty collection no
+        // place in the text: an error at such a node, or at an operation
+        // that takes its place from it, is reported without a mark.
+        if (mark.nLine == -1 && mark.nOffset == -1)
+            continue;
         int row = 0, column = 0;
         if (!OclReport::PlaceOf(expression, mark, row, column))
         {

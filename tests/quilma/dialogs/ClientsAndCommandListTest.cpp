@@ -311,3 +311,118 @@ TEST_F(ClientsAndCommandList, ReturnAnswersOKOnlyOnceARowIsChosen)
 }
 
 } // namespace
+
+namespace
+{
+
+// One gesture in the list: a click, a Shift+click or a key.
+struct Gesture
+{
+    enum Kind
+    {
+        Click,
+        ShiftClick,
+        Key
+    } kind;
+    int value; // the row, or the key
+};
+
+void Give(CListCtrl& list, const Gesture& gesture)
+{
+    auto* tree = qobject_cast<QTreeWidget*>(list.GetWidget());
+    ASSERT_NE(tree, nullptr);
+    if (gesture.kind == Gesture::Key)
+    {
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key(gesture.value));
+        return;
+    }
+    QTreeWidgetItem* item = tree->topLevelItem(gesture.value);
+    ASSERT_NE(item, nullptr);
+    tree->scrollToItem(item);
+    const Qt::KeyboardModifiers modifiers = gesture.kind == Gesture::ShiftClick ? Qt::ShiftModifier : Qt::NoModifier;
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, modifiers, tree->visualItemRect(item).center());
+}
+
+// Whatever the user does in the list, the count the status shows, the rows
+// highlighted (the first ones, as many as the count) and the number OK
+// undoes or redoes are one number; the list holds the hundred commands the
+// manager keeps.
+TEST_F(ClientsAndCommandList, TheCountShownTheRowsHighlightedAndTheStepsTakenAgree)
+{
+    using G = Gesture;
+    struct Row
+    {
+        const char* what;
+        std::vector<Gesture> gestures;
+        int count;
+    };
+    const Row rows[] = {
+        {"a click on the third row", {{G::Click, 2}}, 3},
+        {"End", {{G::Key, Qt::Key_End}}, 100},
+        {"a click on the first row, then End", {{G::Click, 0}, {G::Key, Qt::Key_End}}, 100},
+        {"rows 0 to 49, then a click on row 48", {{G::Click, 49}, {G::Click, 48}}, 49},
+        {"End, then a click on row 48", {{G::Key, Qt::Key_End}, {G::Click, 48}}, 49},
+        {"a click on row 10, Shift+click on row 30", {{G::Click, 10}, {G::ShiftClick, 30}}, 31},
+        {"a click on row 30, Shift+click on row 10", {{G::Click, 30}, {G::ShiftClick, 10}}, 11},
+        {"End, then Home", {{G::Key, Qt::Key_End}, {G::Key, Qt::Key_Home}}, 1},
+        {"a click on row 5, Down twice", {{G::Click, 5}, {G::Key, Qt::Key_Down}, {G::Key, Qt::Key_Down}}, 8},
+        {"a click on row 5, Up", {{G::Click, 5}, {G::Key, Qt::Key_Up}}, 5},
+        {"Shift+End from the first row", {{G::Click, 0}, {G::ShiftClick, 99}}, 100},
+    };
+    for (const Row& row : rows)
+    {
+        for (int kind : {0, 1})
+        {
+            SCOPED_TRACE(std::string(row.what) + (kind == 0 ? " (undo list)" : " (redo list)"));
+            CommandManager::ResetInstanceCount();
+            CommandManager manager(100);
+            for (int i = 0; i < 120; ++i)
+                ASSERT_TRUE(manager.Execute(new Step(("step " + std::to_string(i)).c_str())));
+            ASSERT_EQ(manager.GetUndoCount(), 100);
+            if (kind == 1)
+                ASSERT_EQ(manager.UndoMultiple(100), 1);
+            struct Seen
+            {
+                int rows = 0;
+                CString status;
+                std::vector<int> highlighted;
+            } seen;
+            hook.onDialog = [&](CDialog* dialog) -> INT_PTR
+            {
+                auto* list = static_cast<DLGCommandList*>(dialog);
+                seen.rows = list->GetList().GetItemCount();
+                for (const Gesture& gesture : row.gestures)
+                    Give(list->GetList(), gesture);
+                dialog->GetDlgItemText(DLGCommandList::kStatus, seen.status);
+                for (int r = 0; r < list->GetList().GetItemCount(); ++r)
+                    if (list->GetList().GetItemState(r, LVIS_SELECTED) != 0)
+                        seen.highlighted.push_back(r);
+                return IDOK;
+            };
+            DLGCommandList dialog(kind, kind == 0 ? manager.GetUndoList() : manager.GetRedoList());
+            ASSERT_EQ(dialog.DoModal(), IDOK);
+            EXPECT_EQ(seen.rows, 100);
+            CString expected;
+            expected.Format("%d commands selected", row.count);
+            EXPECT_EQ(seen.status, expected);
+            std::vector<int> first(std::size_t(row.count));
+            for (int r = 0; r < row.count; ++r)
+                first[std::size_t(r)] = r;
+            EXPECT_EQ(seen.highlighted, first);
+            ASSERT_EQ(dialog.GetSelectedCount(), row.count);
+            if (kind == 0)
+            {
+                EXPECT_EQ(manager.UndoMultiple(dialog.GetSelectedCount()), 1);
+                EXPECT_EQ(manager.GetUndoCount(), 100 - row.count);
+            }
+            else
+            {
+                EXPECT_EQ(manager.RedoMultiple(dialog.GetSelectedCount()), 1);
+                EXPECT_EQ(manager.GetRedoCount(), 100 - row.count);
+            }
+        }
+    }
+}
+
+} // namespace

@@ -156,6 +156,27 @@ TEST_F(PredefinedTypesTest, AFileThatCannotBeOpenedAddsNothing)
     EXPECT_EQ(reports.Count(), 1u);
 }
 
+// Once the library closes (as the project's close closes it first), the
+// delegates stand for nothing: the modules behind them are not there, which
+// is no internal fault, and the lookups that ask for them answer without one.
+TEST_F(PredefinedTypesTest, WithItsLibraryClosedTheDelegatesAnswerNoModuleWithoutAnInternalCheck)
+{
+    NewWithTypes();
+    const QLMKERNELID order = kernel->AddClass(kernel->AddTopModule(0), 0, "Order");
+    ASSERT_NE(Project()->GetBasicTypesModule(), nullptr);
+    ASSERT_NE(Project()->GetCollectionTypesModule(), nullptr);
+    const CString header = kernel->GetCodeFilePath(order, TRUE);
+    manager.CloseAll();
+    CAssertCapture reports;
+    EXPECT_EQ(Project()->GetBasicTypesModule(), nullptr);
+    EXPECT_EQ(Project()->GetCollectionTypesModule(), nullptr);
+    EXPECT_EQ(kernel->GetCodeFilePath(order, TRUE), header);
+    shell.shown.clear();
+    kernel->ShowPredefinedTypeWindows();
+    EXPECT_TRUE(shell.shown.empty());
+    EXPECT_EQ(reports.Count(), 0u) << (reports.Count() != 0 ? reports.Reports().front().expression : "");
+}
+
 TEST_F(PredefinedTypesTest, EachLoadAddsAGarbageModuleAndReusesTheDelegates)
 {
     NewWithTypes();

@@ -5,11 +5,13 @@
 
 #include "RoadTestSupport.h"
 
+#include "quilma/codegen/MemberCode.h"
 #include "quilma/dialogs/COutputBar.h"
 #include "quilma/dialogs/DLGCodeGeneration.h"
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMRole.h"
+#include "quilma/ocl/OclConstraintAnalysis.h"
 #include "quilma/shell/CMainFrame.h"
 
 #include <QMenu>
@@ -323,6 +325,90 @@ TEST_F(CodeGenerationRoad, TheProjectOpensAfterARestartWithTheOptionsOfItsLastGe
         EXPECT_EQ(opened, kDefaults);
         EXPECT_NE(CarSource().find("assert("), std::string::npos);
     }
+}
+
+// A project whose options file is missing (copied without its dot-files,
+// or older than the file) says so once, in the output window, where the
+// options are first used: the constraint check, the code the Class
+// Wizard's update writes, or the generation; once options are chosen, the
+// project keeps them and says nothing more.
+TEST_F(CodeGenerationRoad, AProjectWithoutItsOptionsFileSaysOnceThatTheDefaultsAreUsed)
+{
+    AnswerOptionsDialog();
+    chosenPaths = {(dir / "Fleet").string()};
+    Choose("&Tools", "&Automatic code generation");
+    const fs::path project = dir / "Fleet" / "Fleet.prj";
+    const fs::path kept = dir / "Fleet" / ".codegen-options";
+    ASSERT_TRUE(fs::exists(kept));
+    const std::string notice = "The project keeps no code generation options (" + kept.string() +
+                               " is missing): the defaults are used until options are chosen.";
+    auto told = [&]()
+    {
+        const std::vector<std::string> lines = OutputLines();
+        return std::count(lines.begin(), lines.end(), notice);
+    };
+    auto open = [&]()
+    {
+        EXPECT_TRUE(Restart());
+        chosenPaths = {project.string()};
+        Choose("&File", "&Open Project...");
+        ASSERT_NE(Kernel().GetProject(), nullptr);
+    };
+    auto* car = dynamic_cast<QLMMethod*>(Kernel().GetEntity(drive));
+    ASSERT_NE(car, nullptr);
+    const QLMKERNELID carClass = car->GetOwner()->GetId();
+    // The three uses of the options.
+    auto check = [&]()
+    {
+        CString result, warnings, translation;
+        OclMarkList marks;
+        QLMType* type = nullptr;
+        OclConstraintAnalysis::CheckConstraint(0, Kernel().GetEntity(carClass), "self.oclIsKindOf(Vehicle)", result,
+                                               warnings, translation, marks, type);
+        EXPECT_TRUE(result.IsEmpty()) << result.GetString();
+    };
+    auto update = [&]()
+    {
+        auto* method = dynamic_cast<QLMMethod*>(Kernel().GetEntity(drive));
+        ASSERT_NE(method, nullptr);
+        EXPECT_FALSE(MemberCode::MethodDefinition(method, 1).IsEmpty());
+    };
+    auto generate = [&]()
+    {
+        choose.reset();
+        Choose("&Tools", "&Automatic code generation");
+        EXPECT_EQ(opened, kDefaults);
+    };
+    struct Row
+    {
+        const char* first;
+        std::function<void()> use;
+    };
+    const Row rows[] = {{"the constraint check", check}, {"the code update", update}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.first);
+        fs::remove(kept);
+        open();
+        EXPECT_EQ(told(), 0) << "nothing is said before the options are used";
+        row.use();
+        EXPECT_EQ(told(), 1);
+        check();
+        update();
+        EXPECT_EQ(told(), 1) << "said once";
+    }
+    // The generation offers the defaults and says so; its OK chooses them,
+    // so the next open has its options and says nothing.
+    fs::remove(kept);
+    open();
+    generate();
+    EXPECT_EQ(told(), 1);
+    EXPECT_TRUE(fs::exists(kept));
+    open();
+    check();
+    update();
+    generate();
+    EXPECT_EQ(told(), 0);
 }
 
 } // namespace

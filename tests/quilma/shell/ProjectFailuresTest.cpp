@@ -8,7 +8,10 @@
 #include "quilma/kernel/CDiskFile.h"
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMProject.h"
+#include "quilma/dialogs/COpenLibraryDialog.h"
+#include "quilma/shell/ShellStrings.h"
 
+#include <random>
 #include <set>
 #include "tests/PipeWatchdog.h"
 #include "tests/TestPaths.h"
@@ -96,6 +99,16 @@ TEST_F(ProjectFailures, ADamagedProjectFileIsReportedAndTheNextOpenWorks)
 // Each damaged diagram file of a project is reported in a box that names it
 // and says what is wrong; the project opens without that diagram, and the
 // next open of the sound project shows it again.
+// The same bytes for the same seed, none of them a diagram file's start.
+std::string RandomBytes(std::size_t size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& byte : bytes)
+        byte = char(random() & 0xFF);
+    return bytes;
+}
+
 TEST_F(ProjectFailures, ADamagedDiagramFileIsReportedByNameAndTheProjectOpensWithoutIt)
 {
     const QLMKERNELID a = Change("A");
@@ -145,6 +158,16 @@ TEST_F(ProjectFailures, ADamagedDiagramFileIsReportedByNameAndTheProjectOpensWit
          "The diagram file " + modulePath + " holds a class diagram, not a module diagram.", false},
         {"a folder", [&] { fs::remove(folder / "A.der"); fs::create_directory(folder / "A.der"); },
          classPath + " is a folder, not a file.", false},
+        // Bytes that are not a diagram file's are not taken for a newer one.
+        {"random bytes", [&] { WriteBytes(folder / "A.der", RandomBytes(classBytes.size(), 7)); },
+         "The diagram file " + classPath + " is damaged: its bytes are not those of a diagram file.", false},
+        {"random bytes in the module diagram's file", [&] { WriteBytes(folder / module, RandomBytes(moduleBytes.size(), 8)); },
+         "The diagram file " + modulePath + " is damaged: its bytes are not those of a diagram file.", true},
+        {"a negative class part version", [&] { WriteBytes(folder / "A.der", std::string(4, char(0xFF)) + classBytes.substr(4)); },
+         "The diagram file " + classPath + " is damaged: its bytes are not those of a diagram file.", false},
+        // A version field one step ahead says what it says.
+        {"a class part of the next version", [&] { WriteBytes(folder / "A.der", char(classBytes[0] + 1) + classBytes.substr(1)); },
+         "The diagram file " + classPath + " is damaged: its class part is of a newer version.", false},
     };
     for (const Row& row : rows)
     {
@@ -668,6 +691,125 @@ TEST_F(ProjectFailures, ADiagramFileThatDoesNotOpenIsNamedKeptBySavesAndShownOnc
     PressCtrl(Qt::Key_O);
     EXPECT_TRUE(app->GetDiskFileName(a).IsEmpty());
     EXPECT_EQ(ReadBytes(copy / "A.der"), cut);
+}
+
+// The libraries' diagram file does not read; opening a library makes that
+// diagram afresh. The save writes it under a name of its own and keeps the
+// file it could not read, listed and as it was, naming both; put back, that
+// file is named at the open as holding another diagram of the element,
+// while the new one shows; no save drops either entry.
+TEST_F(ProjectFailures, AFreshDiagramBesideAFileThatDoesNotReadKeepsBothFilesListed)
+{
+    const fs::path libs = dir / "libs";
+    fs::create_directories(libs);
+    chosenPaths = {(libs / "Parts").string()};
+    Menu(ID_FILE_SAVE_PROJECT_AS);
+    ASSERT_TRUE(fs::exists(libs / "Parts" / "Parts.prj"));
+    answers = {IDNO};
+    PressCtrl(Qt::Key_N);
+    Change("A");
+    SaveAs("P");
+    const fs::path folder = dir / "P";
+    const fs::path project = folder / "P.prj";
+    const QLMKERNELID libraries = Kernel().GetProject()->GetLibrariesModule()->GetId();
+    const std::string oldName = app->GetDiskFileName(libraries).GetString();
+    ASSERT_FALSE(oldName.empty());
+    const fs::path old = folder / oldName;
+    const std::string sound = ReadBytes(old);
+    const std::string cut = sound.substr(0, sound.size() / 2);
+    const CString shipped = app->GetDirectories(IDS_LIBRARY_FILES);
+    app->SetDirectories(IDS_LIBRARY_FILES, CString(libs.string().c_str()) + ";" + shipped);
+    // The entries of the element, in the list's order.
+    auto entries = [&]()
+    {
+        std::vector<std::string> names;
+        for (POSITION pos = app->GetDiskFiles().GetHeadPosition(); pos != nullptr;)
+        {
+            auto* entry = static_cast<CDiskFile*>(app->GetDiskFiles().GetNext(pos));
+            if (entry->GetKey() == libraries)
+                names.push_back(entry->GetFileName().GetString());
+        }
+        return names;
+    };
+    auto open = [&]()
+    {
+        answers = {IDNO};
+        ASSERT_TRUE(app->CloseProject());
+        hook.messageBoxes.clear();
+        chosenPaths = {project.string()};
+        PressCtrl(Qt::Key_O);
+        ASSERT_NE(Kernel().GetProject(), nullptr);
+    };
+    auto lineNaming = [&](const fs::path& file)
+    {
+        std::vector<std::string> lines;
+        for (const std::string& line : OutputLines())
+            if (line.find(file.string()) != std::string::npos)
+                lines.push_back(line);
+        return lines;
+    };
+
+    WriteBytes(old, cut);
+    open();
+    ASSERT_EQ(app->FindDiagramView(libraries), nullptr);
+    // Project > Open Library..., "Parts" chosen: the libraries' diagram is made afresh.
+    auto others = hook.onDialog;
+    hook.onDialog = [&](CDialog* dialog) -> INT_PTR
+    {
+        auto* library = dynamic_cast<COpenLibraryDialog*>(dialog);
+        if (library == nullptr)
+            return others(dialog);
+        CListCtrl& list = library->GetList();
+        for (int i = 0; i < list.GetItemCount(); ++i)
+            if (list.GetItemText(i, 0) == "Parts")
+            {
+                list.SetItemState(-1, 0, LVIS_SELECTED);
+                list.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
+            }
+        library->OnOpen();
+        return IDOK;
+    };
+    Menu(ID_PROJECT_OPEN_LIBRARY);
+    hook.onDialog = others;
+    ASSERT_NE(app->FindDiagramView(libraries), nullptr) << "the libraries' diagram made afresh";
+
+    hook.messageBoxes.clear();
+    PressCtrl(Qt::Key_S);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(ReadBytes(old), cut) << "the file that did not read is as it was";
+    const std::vector<std::string> listed = entries();
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[1], oldName);
+    const fs::path fresh = folder / listed[0];
+    EXPECT_NE(fresh, old);
+    EXPECT_TRUE(fs::exists(fresh));
+    EXPECT_EQ(lineNaming(fresh), std::vector<std::string>{"The new diagram of Libraries was saved as " +
+                                                          fresh.string() + ". Its earlier layout stays in " +
+                                                          old.string() + ", which could not be read: both files "
+                                                          "stay in the project."});
+
+    // The old file put back: the new diagram shows, the old file is named.
+    answers = {IDNO};
+    ASSERT_TRUE(app->CloseProject());
+    WriteBytes(old, sound);
+    open();
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_NE(app->FindDiagramView(libraries), nullptr);
+    EXPECT_EQ(entries(), listed);
+    ASSERT_FALSE(lineNaming(old).empty());
+    EXPECT_EQ(lineNaming(old).back(), "The diagram file " + old.string() + " holds another diagram of Libraries (the "
+                                          "one shown is " + listed[0] + "): it is not shown. The file stays in the "
+                                          "project as it is, and no save changes or removes it.");
+    // Saved again, twice, and opened: both stay, as they were.
+    Change("B");
+    PressCtrl(Qt::Key_S);
+    PressCtrl(Qt::Key_S);
+    EXPECT_EQ(ReadBytes(old), sound);
+    EXPECT_EQ(entries(), listed);
+    open();
+    EXPECT_EQ(entries(), listed);
+    EXPECT_NE(app->FindDiagramView(libraries), nullptr);
+    EXPECT_EQ(ReadBytes(old), sound);
 }
 
 // ---- no save without a project ----------------------------------------------------------------------------

@@ -338,12 +338,55 @@ TEST_F(ConstraintEditor, MarksLandOnTheirRowAndNameAndOnesOutsideAreReported)
         EXPECT_EQ(long(at[0].y), row.row) << row.line << ":" << row.offset;
     }
 
-    // A mark without a source position, and one past the last line.
+    // A mark without a source position has no place and is no fault; one
+    // past the last line is.
     OclMarkList outside = {OclMark{1, -1, -1, 0, "no place"}, OclMark{1, 3, 40, 1, "past the end"}, marks[0]};
     places = DlgInvariant::MarkPlaces(text, outside);
     EXPECT_EQ(places.size(), 1u);
-    EXPECT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports.size(), 1u);
     reports.clear();
+}
+
+// Refused forms whose error lies at "true", "false" or an empty collection
+// (nodes the grammar gives no place in the text), typed and checked: the
+// report names the error, and no internal check fires.
+TEST_F(ConstraintEditor, ErrorsAtNodesWithoutAPlaceAreReportedWithoutAnInternalCheck)
+{
+    struct Row
+    {
+        const char* typed;
+        const char* error;
+    };
+    const Row rows[] = {
+        {"1 + true", "OCL 30 - Right operand is not of numeric type but of type 'Boolean'."},
+        {"-true", "OCL 42 - Unary minus applied to a wrong type: 'Boolean'."},
+        {"true + 1", "OCL 29 - Left operand is not of numeric type"},
+        {"a and Set{}", "OCL 2 - Right operand is not of boolean type: 'Set[Undefined]'."},
+        {"not Set{}", "OCL 3 - Boolean <not> applied to wrong type: 'Set[Undefined]'."},
+        {"Set{true..2}", "OCL 26 - The bounds of the interval must be numbers."},
+    };
+    for (const Row& row : rows)
+    {
+        // Typed on one line, and put on the second line of a text.
+        for (const char* before : {"", "a and\r\n"})
+        {
+            SCOPED_TRACE(std::string(before) + row.typed);
+            DlgInvariant dialog(FALSE, order, DlgInvariant::classInvariant);
+            CString report;
+            Run(dialog, [&](DlgInvariant& d) {
+                if (*before == '\0')
+                    Type(d, row.typed);
+                else
+                    d.GetExpressionEditor().SetText(CString(before) + row.typed);
+                Click(d, DlgInvariant::kCheck);
+                report = d.GetTranslationEditor().GetText();
+                return IDCANCEL;
+            });
+            EXPECT_NE(report.Find(row.error), -1) << report.GetString();
+            EXPECT_EQ(reports, std::vector<std::string>{});
+            reports.clear();
+        }
+    }
 }
 
 TEST_F(ConstraintEditor, ANewDialogTakesTheSizeThePreviousOneWasGiven)

@@ -128,6 +128,9 @@ BOOL EAFunctionCall::CheckDeclarators(QLMMember* pCandidate, QLMType* pElement, 
         return TRUE;
     if (!ownerIsCollection)
         return t.Error(this, OclErrorId(8), pCandidate->GetSignatureText().GetString());
+    // Only exists and forAll run over several elements at once.
+    if (!iterate && count > 1 && pCandidate->GetName() != "exists" && pCandidate->GetName() != "forAll")
+        return t.Error(m_pDeclarators, OclErrorId(57), pCandidate->GetName().GetString(), count);
     int index = 0;
     for (EAExpression* node : m_pDeclarators->GetElements())
     {
@@ -588,6 +591,26 @@ void EAFunctionCall::BuildIterationHeader(QLMType* pType, CString& element, CStr
     AppendCode({"\t", View(OclTypes::CppTypeName(elementType)),
                 OclTypes::IsObjectType(elementType) ? " *" : " ", View(element),
                 " = (*", b, "); //The current collection element\r\n"});
+    // exists and forAll over several iterators run one loop per iterator,
+    // each inside the one before; the result decides them all.
+    m_nInnerLoops = 0;
+    if (name == "iterate")
+        return;
+    for (int i = 1; i < declarators; ++i)
+    {
+        CString inner;
+        inner.Format("%s_%d", number.GetString(), i);
+        const CString innerBegin = "_itB_" + inner;
+        const CString innerEnd = "_itE_" + inner;
+        const std::string_view ib = View(innerBegin);
+        const std::string_view ie = View(innerEnd);
+        const CString innerElement = m_pDeclarators->GetElements()[i]->GetText();
+        AppendCode({"\tfor ( ", View(typeName), "::iterator ", ib, " = ", c, ".begin(), ", ie, " = ", c,
+                    ".end(); ", ib, " != ", ie, "; ++", ib, ")\r\n\t{\r\n\t", View(OclTypes::CppTypeName(elementType)),
+                    OclTypes::IsObjectType(elementType) ? " *" : " ", View(innerElement), " = (*", ib,
+                    "); //The current collection element\r\n"});
+        ++m_nInnerLoops;
+    }
 }
 
 void EAFunctionCall::BuildIterationBody(const CString& element, const CString& result)
@@ -620,6 +643,9 @@ void EAFunctionCall::BuildIterationBody(const CString& element, const CString& r
     else if (name == "iterate")
         AppendCode({"\t", View(result), " = ", View(condition),
                     "; //We accumulate the value of the expression on this element to the result.\r\n"});
+    for (int i = 0; i < m_nInnerLoops; ++i)
+        AppendCode({"\t}\r\n\tif ( ", View(result), name == "exists" ? ")" : " == FALSE)",
+                    "\r\n\t\tbreak; //Decided by an inner element.\r\n"});
     AppendCode({"}\r\n"});
     if (name != "iterate")
     {

@@ -47,6 +47,8 @@ private:
     BOOL ApplyCollectionResultType(QLMType* pType, QLMType* pExpected, QLMMember* pCandidate,
                                    TranslationContext& context);
     int m_nDeclared = 0;
+    // The loops of the iterators after the first (exists and forAll).
+    int m_nInnerLoops = 0;
 
     EAExpressionList* m_pDeclarators = nullptr;
     EAExpressionList* m_pArguments = nullptr;

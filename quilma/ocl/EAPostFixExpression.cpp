@@ -3,6 +3,8 @@
 #include "framework/core/Assert.h"
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/ocl/CppTranslation.h"
+#include "quilma/ocl/EADeclarator.h"
+#include "quilma/ocl/EAIdentifier.h"
 #include "quilma/ocl/OclMessages.h"
 #include "quilma/ocl/OclTypes.h"
 #include "quilma/ocl/TranslationContext.h"
@@ -13,12 +15,45 @@ EAPostFixExpression::~EAPostFixExpression()
     delete m_pRight;
 }
 
+namespace
+{
+// A navigation as the user wrote it ("l.qty"), for messages; the leading
+// name alone for any other form.
+CString ChainText(const EAExpression* node)
+{
+    auto* postfix = dynamic_cast<const EAPostFixExpression*>(node);
+    if (postfix == nullptr || postfix->GetLeftOperand() == nullptr)
+        return node != nullptr ? node->GetText() : CString();
+    const CString left = ChainText(postfix->GetLeftOperand());
+    const EAExpression* right = postfix->GetRightOperand();
+    if (dynamic_cast<const EAIdentifier*>(right) == nullptr)
+        return left;
+    return left + (postfix->GetKind() == EAPostFixExpression::Arrow ? "->" : ".") + right->GetText();
+}
+} // namespace
+
 BOOL EAPostFixExpression::TranslatePre(QLMType* pType, TranslationContext& context)
 {
     CppTranslation& t = *context.GetTranslation();
     QLMMethod* method = context.GetMethod();
     if (context.GetKind() != TranslationContext::Postcondition || method == nullptr)
         return t.Error(this, OclErrorId(31));
+    // The snapshot is taken when the method is entered: what it starts from
+    // must exist then. Iterators, let names and the result do not, nor the
+    // element an enclosing operation hands down.
+    const EAExpression* root = m_pLeft;
+    while (auto* postfix = dynamic_cast<const EAPostFixExpression*>(root))
+        root = postfix->GetLeftOperand() != nullptr ? postfix->GetLeftOperand() : root;
+    if (dynamic_cast<const EAIdentifier*>(root) != nullptr)
+    {
+        const CString name = root->GetText();
+        bool declared = name == "result" || t.GetNames().count(name) != 0;
+        for (EADeclarator* iterator : context.GetDeclaredNames())
+            declared = declared || iterator->GetText() == name;
+        const CString prefix = GetPrefix();
+        if (declared || (!prefix.IsEmpty() && prefix != "this->"))
+            return t.Error(this, OclErrorId(58), ChainText(m_pLeft).GetString());
+    }
     CString snapshot;
     snapshot.Format("_pre%d", int(method->GetSnapshotDeclarations().GetSize()));
     t.SetPointerFlag(0);

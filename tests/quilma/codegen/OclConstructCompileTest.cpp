@@ -171,6 +171,28 @@ const Construct kConstructs[] = {
     {Kind::Pre, {}, "self.payer.oclIsTypeOf(Patient)", true},
     {Kind::Pre, {}, "Invoice.name() = 'Invoice'", true},
     {Kind::Post, {}, "self.oclIsNew() = false", true},
+    // PROBE
+    {Kind::Pre, {}, "self.lines->exists(a; b | a.qty >= b.qty)"},
+    {Kind::Pre, {}, "self.lines->forAll(a; b | a <> b implies a.qty <> b.qty)"},
+    {Kind::Pre, {"a:InvoiceLine*"}, "not self.paid and a.qty >= 1 and a.invoice = self and self.lines->includes(a)"},
+    {Kind::Pre, {}, "self.stamp.code >= 1 and self.lines->notEmpty()"},
+    {Kind::Pre, {}, "self.lines->at(1) = self.lines->last() and self.visits->notEmpty()"},
+    {Kind::Pre, {}, "self.payer.name.substring(1, 1).toLower() = 'a'"},
+    {Kind::Pre, {}, "self.payer.appointments->union(self.visits->asSet())->including(self.appointment)->excluding(self.appointment)->size() >= 0"},
+    {Kind::Pre, {}, "self.lines->append(self.lines->first())->subSequence(1, 2)->asBag()->asSequence()->at(1).qty > 0"},
+    {Kind::Pre, {}, "self.payer.appointments->intersection(self.visits->asSet())->union(self.payer.appointments)->notEmpty()"},
+    {Kind::Post, {}, "self.lines->forAll(l | l.qty >= l.qty@pre)"},
+    {Kind::Post, {}, "let a = self.appointment, a@pre.fee >= 0"},
+    {Kind::Pre, {}, "Set{self.stamp}->size() = 1"},
+    {Kind::Pre, {"a:Appointment"}, "self.visits->includes(a)"},
+    {Kind::Pre, {}, "self.stamp = self.stamp"},
+    {Kind::Pre, {"a:Appointment"}, "a = self.appointment"},
+    {Kind::Pre, {}, "Set{self.lines}->size() = 1"},
+    {Kind::Pre, {}, "self.clerk.invoices->collect(i | i.numbered[1])->notEmpty()"},
+    {Kind::Pre, {}, "self.appointment.kind = AppointmentKind::visit"},
+    {Kind::Pre, {}, "self.amount.min(amount) >= 0"},
+    {Kind::Pre, {}, "Invoice.allInstances->forAll(i1 | Invoice.allInstances->forAll(i2 | i1 <> i2 implies i1.number <> i2.number))", true},
+    {Kind::Pre, {}, "Invoice.allInstances()->size() > 0", true},
 };
 
 class OclConstructCompileTest : public CodeGenTest

@@ -441,6 +441,17 @@ BOOL EAFunctionCall::Translate(QLMType* pType, QLMType* pExpected, TranslationCo
             ReleaseDeclarators(context);
             break;
         }
+        // A collection of objects holds their pointers: an object held by
+        // value is none of them.
+        if (OclTypes::IsCollectionType(pType) && !IsIteratorCall(pType))
+            for (int i = 0; i < m_pArguments->GetCount(); ++i)
+                if (m_pArguments->IsObjectValue(std::size_t(i)))
+                {
+                    ReleaseDeclarators(context);
+                    return t.Error(m_pArguments->GetElements()[std::size_t(i)], OclErrorId(59),
+                                   GetText().GetString(),
+                                   "an object held by value is not one of the objects a collection holds");
+                }
         BOOL failed = FALSE;
         // A refusal with its own message (OCL 43, 44) still lets a later
         // candidate fit; when none does, OCL 52 follows it.
@@ -492,6 +503,9 @@ BOOL EAFunctionCall::Translate(QLMType* pType, QLMType* pExpected, TranslationCo
     if (IsIteratorCall(pType))
     {
         BuildIterationBody(elementVariable, resultVariable);
+        // The result is a variable of its own, whatever the body reached;
+        // only an object accumulator holds a pointer.
+        t.SetPointerFlag(GetText() == "iterate" && OclTypes::IsObjectType(GetType()) ? 1 : 0);
         return TRUE;
     }
     if (collectOverElements)

@@ -243,6 +243,12 @@ BOOL EAIdentifier::TranslateRole(QLMRole* pRole, QLMType* pType, TranslationCont
     // by the qualifier's value, as its generated member does.
     bool lookedUp = false;
     EAExpressionList* keys = GetQualifiers();
+    // Generated code looks a qualified role's links up on one object's own
+    // member; through a collection or an association class there is none.
+    if (keys != nullptr && !association->IsDerived() && (navigating || association->GetAssociationClass() != nullptr))
+        return t.Error(this, OclErrorId(59), name.GetString(),
+                       navigating ? "a qualified role is looked up on one object, not through a collection"
+                                  : "a qualified role is looked up on one object, not through an association class");
     if (keys != nullptr && !navigating && association->GetAssociationClass() == nullptr && !association->IsDerived())
     {
         if (keys->GetCount() != 1)

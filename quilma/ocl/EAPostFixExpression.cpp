@@ -4,7 +4,11 @@
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/ocl/CppTranslation.h"
 #include "quilma/ocl/EADeclarator.h"
+#include "quilma/ocl/EAExpressionList.h"
+#include "quilma/ocl/EAFeatureCall.h"
+#include "quilma/ocl/EAFunctionCall.h"
 #include "quilma/ocl/EAIdentifier.h"
+#include "quilma/ocl/OclCollections.h"
 #include "quilma/ocl/OclMessages.h"
 #include "quilma/ocl/OclTypes.h"
 #include "quilma/ocl/TranslationContext.h"
@@ -79,6 +83,45 @@ BOOL EAPostFixExpression::TranslatePre(QLMType* pType, TranslationContext& conte
     return TRUE;
 }
 
+bool EAPostFixExpression::IsAllInstances() const
+{
+    if (m_nKind != Dot || m_pRight == nullptr || m_pLeft == nullptr || !m_pLeft->IsKind("EATypeSpecifier") ||
+        m_pRight->GetText() != "allInstances")
+        return false;
+    if (auto* call = dynamic_cast<const EAFunctionCall*>(m_pRight))
+        return call->GetArguments() != nullptr && call->GetArguments()->GetCount() == 0 &&
+               call->GetDeclarators() == nullptr;
+    auto* name = dynamic_cast<const EAIdentifier*>(m_pRight);
+    return name != nullptr && name->GetQualifiers() == nullptr && name->GetLiteralMarker() == 0;
+}
+
+BOOL EAPostFixExpression::TranslateAllInstances(TranslationContext& context)
+{
+    CppTranslation& t = *context.GetTranslation();
+    QLMType* cls = m_pLeft->GetEnvironmentType();
+    if (!OclTypes::IsObjectType(cls))
+        return t.Error(m_pRight, OclErrorId(59), "allInstances",
+                       "only the classes of the model keep their instances");
+    // The instances are those a test build's classes keep.
+    if (OclTypes::GeneratesFinalBuild())
+        return t.Error(m_pRight, OclErrorId(54), "allInstances");
+    QLMType* set = OclCollections::CollectionOf(OclCollections::Set, cls);
+    if (set == nullptr)
+        return AfxAssertFailedLine(__FILE__, __LINE__, "no Set template");
+    // A variable of its own, so that a loop over it walks one set.
+    CString variable;
+    variable.Format("_vAux_%d", EAFeatureCall::NextAuxNumber());
+    SetType(set);
+    SetCode(OclTypes::CppTypeName(set) + " " + variable + " = " + OclTypes::CppTypeName(cls) +
+            "::oclType_allInstances();\r\n");
+    SetValue(variable);
+    SetSplit(1);
+    t.SetPointerFlag(0);
+    t.SetChainFlag(1);
+    t.SetNavigationFlag(1);
+    return TRUE;
+}
+
 BOOL EAPostFixExpression::Translate(QLMType* pType, QLMType* pExpected, TranslationContext& context)
 {
     CppTranslation& t = *context.GetTranslation();
@@ -89,6 +132,8 @@ BOOL EAPostFixExpression::Translate(QLMType* pType, QLMType* pExpected, Translat
         return AfxAssertFailedLine(__FILE__, __LINE__, "a postfix expression without its feature");
     if (!context.Check(m_pLeft, pType))
         return FALSE;
+    if (IsAllInstances())
+        return TranslateAllInstances(context);
     const BOOL collection = OclTypes::IsCollectionType(m_pLeft->GetType());
     if (m_nKind == Dot && collection)
         return t.Error(m_pRight, OclErrorId(32), m_pRight->GetText().GetString());

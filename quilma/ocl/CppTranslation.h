@@ -43,6 +43,17 @@ public:
     void AppendWarning(const CString& text) { m_strWarnings += text; }
     void SetOwner(EAExpression* pOwner) { m_pOwner = pOwner; }
     EAExpression* GetOwner() const { return m_pOwner; }
+    // Where the arguments of a call in a navigation are read: the type and
+    // prefix the navigation itself starts from (self's members, iterators,
+    // let names and parameters), not the receiver of the call. Null outside
+    // a navigation.
+    void SetArgumentEnvironment(QLMType* pType, const CString& prefix)
+    {
+        m_pArgumentType = pType;
+        m_strArgumentPrefix = prefix;
+    }
+    QLMType* GetArgumentType() const { return m_pArgumentType; }
+    const CString& GetArgumentPrefix() const { return m_strArgumentPrefix; }
     OclMarkList* GetMarks() const { return m_pMarks; }
     int GetMarkCount() const { return m_pMarks != nullptr ? int(m_pMarks->size()) : 0; }
     // Drops the marks added after the first nCount.
@@ -79,6 +90,8 @@ private:
     int m_nScenario = 0;
     int m_nNavigation = 0;
     EAExpression* m_pOwner = nullptr;
+    QLMType* m_pArgumentType = nullptr;
+    CString m_strArgumentPrefix;
     OclMarkList* m_pMarks = nullptr;
     std::unordered_map<CString, QLMType*> m_names;
     std::unordered_set<CString> m_pointerNames;

@@ -436,7 +436,24 @@ BOOL EAFunctionCall::Translate(QLMType* pType, QLMType* pExpected, TranslationCo
             SetValue(resultVariable);
             m_pArguments->SetPrefix(elementVariable + "->");
         }
-        if (!context.Check(m_pArguments, pType, pExpected))
+        // An iterator's body is read on each element; any other call's
+        // arguments where the navigation starts.
+        BOOL argumentsChecked = FALSE;
+        if (!IsIteratorCall(pType) && t.GetArgumentType() != nullptr)
+        {
+            m_pArguments->SetPrefix(t.GetArgumentPrefix());
+            argumentsChecked = context.Check(m_pArguments, t.GetArgumentType(), pExpected);
+        }
+        else
+        {
+            // A navigation inside the body starts afresh from the element.
+            QLMType* argumentType = t.GetArgumentType();
+            const CString argumentPrefix = t.GetArgumentPrefix();
+            t.SetArgumentEnvironment(nullptr, CString());
+            argumentsChecked = context.Check(m_pArguments, pType, pExpected);
+            t.SetArgumentEnvironment(argumentType, argumentPrefix);
+        }
+        if (!argumentsChecked)
         {
             ReleaseDeclarators(context);
             break;

@@ -312,6 +312,8 @@ BOOL EAIdentifier::TranslateRole(QLMRole* pRole, QLMType* pType, TranslationCont
     };
     if (!single)
     {
+        // The links are a collection member, held by value.
+        t.SetPointerFlag(0);
         if (navigating)
             return collectionOf(KindOfCollection(pType));
         t.SetNavigationFlag(1);

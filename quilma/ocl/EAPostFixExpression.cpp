@@ -125,7 +125,8 @@ BOOL EAPostFixExpression::TranslateAllInstances(TranslationContext& context)
 BOOL EAPostFixExpression::Translate(QLMType* pType, QLMType* pExpected, TranslationContext& context)
 {
     CppTranslation& t = *context.GetTranslation();
-    m_pLeft->SetPrefix(GetValue().IsEmpty() ? GetPrefix() : GetValue());
+    const CString chainPrefix = GetValue().IsEmpty() ? GetPrefix() : GetValue();
+    m_pLeft->SetPrefix(chainPrefix);
     if (m_nKind == Pre)
         return TranslatePre(pType, context);
     if (m_pRight == nullptr)
@@ -158,12 +159,14 @@ BOOL EAPostFixExpression::Translate(QLMType* pType, QLMType* pExpected, Translat
     EAExpression* owner = t.GetOwner();
     t.SetOwner(m_pLeft);
     m_pRight->SetPrefix(m_pLeft->GetResultText() + access);
-    if (!context.Check(m_pRight, m_pLeft->GetType(), pExpected))
-    {
-        t.SetOwner(owner);
-        return FALSE;
-    }
+    QLMType* argumentType = t.GetArgumentType();
+    const CString argumentPrefix = t.GetArgumentPrefix();
+    t.SetArgumentEnvironment(pType, chainPrefix);
+    const BOOL checked = context.Check(m_pRight, m_pLeft->GetType(), pExpected);
+    t.SetArgumentEnvironment(argumentType, argumentPrefix);
     t.SetOwner(owner);
+    if (!checked)
+        return FALSE;
     if (m_pLeft->IsSplit())
     {
         SetCode(m_pLeft->GetCode() + "\r\n");

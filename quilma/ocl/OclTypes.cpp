@@ -1,4 +1,8 @@
 #include "quilma/ocl/OclTypes.h"
+#include "quilma/ocl/OclMessages.h"
+#include "quilma/ocl/EAExpression.h"
+#include "quilma/ocl/CppTranslation.h"
+#include "quilma/kernel/QLMEnumeratedType.h"
 
 #include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMClass.h"
@@ -423,4 +427,23 @@ BOOL OclTypes::GeneratesFinalBuild()
 {
     QLMKernelInterface* kernel = GetKernelInterface();
     return kernel != nullptr && kernel->GetBuildKind() != 0;
+}
+
+BOOL OclTypes::TranslateEnumerationLabel(QLMEnumeratedType* pType, const CString& label, EAExpression* pNode,
+                                         CppTranslation& translation)
+{
+    CStringArray& labels = pType->GetLabels();
+    for (INT_PTR i = 0; i < labels.GetSize(); ++i)
+    {
+        if (labels[i] != label)
+            continue;
+        // The generated enumeration's labels are names of their own.
+        pNode->SetCode(label);
+        pNode->SetSplit(0);
+        pNode->SetType(pType);
+        pNode->SetEnvironmentType(nullptr);
+        translation.SetPointerFlag(0);
+        return TRUE;
+    }
+    return translation.Error(pNode, OclErrorId(60), label.GetString(), pType->GetName().GetString());
 }

@@ -171,28 +171,43 @@ const Construct kConstructs[] = {
     {Kind::Pre, {}, "self.payer.oclIsTypeOf(Patient)", true},
     {Kind::Pre, {}, "Invoice.name() = 'Invoice'", true},
     {Kind::Post, {}, "self.oclIsNew() = false", true},
-    // PROBE
+    // Several iterators, with the separator of declarations.
     {Kind::Pre, {}, "self.lines->exists(a; b | a.qty >= b.qty)"},
     {Kind::Pre, {}, "self.lines->forAll(a; b | a <> b implies a.qty <> b.qty)"},
+    {Kind::Pre, {}, "self.payer.appointments->forAll(a; b; c | a.fee + b.fee >= c.fee - c.fee)"},
+    {Kind::Inv, {}, "self.visits->exists(a; b | a = b)"},
+    // Objects and roles in any order of the conjuncts.
     {Kind::Pre, {"a:InvoiceLine*"}, "not self.paid and a.qty >= 1 and a.invoice = self and self.lines->includes(a)"},
+    {Kind::Pre, {"a:InvoiceLine*"}, "not paid and a.qty >= 1 and a.invoice = self and lines->includes(a)"},
     {Kind::Pre, {}, "self.stamp.code >= 1 and self.lines->notEmpty()"},
     {Kind::Pre, {}, "self.lines->at(1) = self.lines->last() and self.visits->notEmpty()"},
+    {Kind::Pre, {}, "self.appointment = self.appointment and visits->includes(self.appointment)"},
+    {Kind::Post, {}, "self.lines@pre->last() = self.lines->last() and lines->size() >= 0"},
+    // Chains of String and collection operations.
     {Kind::Pre, {}, "self.payer.name.substring(1, 1).toLower() = 'a'"},
+    {Kind::Pre, {}, "payer.name.toUpper().substring(1, 2).concat(title).toLower().size() > 0"},
     {Kind::Pre, {}, "self.payer.appointments->union(self.visits->asSet())->including(self.appointment)->excluding(self.appointment)->size() >= 0"},
     {Kind::Pre, {}, "self.lines->append(self.lines->first())->subSequence(1, 2)->asBag()->asSequence()->at(1).qty > 0"},
     {Kind::Pre, {}, "self.payer.appointments->intersection(self.visits->asSet())->union(self.payer.appointments)->notEmpty()"},
-    {Kind::Post, {}, "self.lines->forAll(l | l.qty >= l.qty@pre)"},
-    {Kind::Post, {}, "let a = self.appointment, a@pre.fee >= 0"},
-    {Kind::Pre, {}, "Set{self.stamp}->size() = 1"},
-    {Kind::Pre, {"a:Appointment"}, "self.visits->includes(a)"},
-    {Kind::Pre, {}, "self.stamp = self.stamp"},
-    {Kind::Pre, {"a:Appointment"}, "a = self.appointment"},
-    {Kind::Pre, {}, "Set{self.lines}->size() = 1"},
+    {Kind::Pre, {}, "self.lines->prepend(self.lines->last())->including(self.lines->first())->excluding(self.lines->at(1))->asSet()->size() >= 0"},
+    // A qualified role inside an iteration's body, on one element each.
     {Kind::Pre, {}, "self.clerk.invoices->collect(i | i.numbered[1])->notEmpty()"},
+    // Enumeration labels, by the enumeration's name and by "#".
     {Kind::Pre, {}, "self.appointment.kind = AppointmentKind::visit"},
+    {Kind::Pre, {}, "self.appointment.priority = Priority::Urgent or self.appointment.priority <> Priority::Routine"},
+    {Kind::Pre, {}, "self.payer.appointments->forAll(v | v.priority <> Priority::Urgent implies v.kind = #visit)"},
+    {Kind::Inv, {}, "self.appointment.priority = Priority::Routine"},
+    // Arguments read where the navigation starts.
     {Kind::Pre, {}, "self.amount.min(amount) >= 0"},
+    {Kind::Pre, {"x:Real"}, "amount.max(x).min(amount) >= number.min(number).abs()"},
+    {Kind::Pre, {}, "self.lines->forAll(l | l.price.max(l.price) >= l.qty.min(l.qty))"},
+    {Kind::Pre, {}, "let q = 3, self.number.max(q) >= q"},
+    {Kind::Pre, {}, "self.title.concat(title).size() >= title.size()"},
+    // The instances of a class.
     {Kind::Pre, {}, "Invoice.allInstances->forAll(i1 | Invoice.allInstances->forAll(i2 | i1 <> i2 implies i1.number <> i2.number))", true},
     {Kind::Pre, {}, "Invoice.allInstances()->size() > 0", true},
+    {Kind::Pre, {}, "Invoice.allInstances->includes(self) and Appointment.allInstances->includesAll(self.visits)", true},
+    {Kind::Pre, {}, "Invoice.allInstances->exists(i | i.number = self.number)", true},
 };
 
 class OclConstructCompileTest : public CodeGenTest
@@ -271,11 +286,17 @@ protected:
         kind->SetName("AppointmentKind");
         kind->GetLabels().Add("visit");
         kind->GetLabels().Add("surgery");
+        // Labels written as the enumeration editor proposes them, capitalised.
+        auto* priority = Get<QLMEnumeratedType>(kernel->AddEnumeratedType(scheduling));
+        priority->SetName("Priority");
+        priority->GetLabels().Add("Routine");
+        priority->GetLabels().Add("Urgent");
         const QLMKERNELID appointment = kernel->AddClass(scheduling, 0, "Appointment");
         Attribute(appointment, "fee", "Integer");
         Attribute(appointment, "done", "Boolean");
         Attribute(appointment, "grade", "Char");
         Attribute(appointment, "kind", "AppointmentKind");
+        Attribute(appointment, "priority", "Priority");
         auto* isDue = Method(kernel->AddMethodTyped("isDue", "Boolean", appointment));
         isDue->SetTypeModifiers(FALSE, FALSE, TRUE);
         auto* cost = Method(kernel->AddMethodTyped("cost", "Real", appointment));
@@ -501,6 +522,7 @@ TEST_F(OclConstructCompileTest, FormsWithoutATranslationAreRefusedByTheCheckWith
         const char* text;
         int build;
         std::string report;
+        bool post = false;
     };
     const std::string testBuild =
         "needs the OCL members that only test builds generate; the code generation options ask for a final build.";
@@ -515,6 +537,47 @@ TEST_F(OclConstructCompileTest, FormsWithoutATranslationAreRefusedByTheCheckWith
         {"self.appointment.invoice.paid", 0, "OCL 32 - Incorrect call for 'paid'. Please use '->' instead of '.'."},
         {"self.cells['a', 1].qty > 0", 0,
          "OCL 55 - 'cells' is looked up by 2 qualifiers; generated code looks a role's links up by one qualifier only."},
+        // Only exists and forAll take several iterators.
+        {"self.lines->select(a; b | a.qty > b.qty)->isEmpty()", 0,
+         "OCL 57 - 'select' declares 2 iterators; only exists and forAll take more than one."},
+        // The entry's value of a name that exists only later.
+        {"self.lines->forAll(l | l.qty >= l.qty@pre)", 0,
+         "OCL 58 - 'l.qty@pre' cannot be taken: only self, its members and the parameters have a value when the "
+         "method is entered.", true},
+        {"let a = self.appointment, a@pre.fee >= 0", 0,
+         "OCL 58 - 'a@pre' cannot be taken: only self, its members and the parameters have a value when the method "
+         "is entered.", true},
+        {"result@pre = true", 0,
+         "OCL 58 - 'result@pre' cannot be taken: only self, its members and the parameters have a value when the "
+         "method is entered.", true},
+        {"self.lines->forAll(qty@pre > 0)", 0,
+         "OCL 58 - 'qty@pre' cannot be taken: only self, its members and the parameters have a value when the "
+         "method is entered.", true},
+        // Objects held by value, and collections of collections.
+        {"Set{self.stamp}->size() = 1", 0,
+         "OCL 59 - 'Stamp' cannot be written in generated code: an object held by value is not one of the objects a "
+         "literal collection holds."},
+        {"self.visits->includes(self.appointment) and self.stamp.invoice.paid or "
+         "Bag{self.appointment}->count(self.stamp.invoice.appointment) = 1 and Set{self.stamp}->notEmpty()", 0,
+         "OCL 59 - 'Stamp' cannot be written in generated code: an object held by value is not one of the objects a "
+         "literal collection holds."},
+        {"self.stamp = self.stamp", 0,
+         "OCL 59 - 'Stamp' cannot be written in generated code: an object held by value cannot be compared as one "
+         "object with another."},
+        {"Set{self.lines}->size() = 1", 0,
+         "OCL 59 - 'Sequence[InvoiceLine]' cannot be written in generated code: a literal collection holds single "
+         "values, not collections."},
+        // A qualified role through a collection or an association class.
+        {"self.clerk.invoices->numbered[1]->notEmpty()", 0,
+         "OCL 59 - 'numbered' cannot be written in generated code: a qualified role is looked up on one object, not "
+         "through a collection."},
+        // Labels that the enumeration does not have.
+        {"self.appointment.priority = Priority::Later", 0, "OCL 60 - 'Later' is not a label of the enumeration 'Priority'."},
+        {"self.appointment.kind = AppointmentKind::dental", 0,
+         "OCL 60 - 'dental' is not a label of the enumeration 'AppointmentKind'."},
+        // A class's instances are kept in test builds only.
+        {"Invoice.allInstances->size() > 0", 1, "OCL 54 - 'allInstances' " + testBuild},
+        {"Invoice.allInstances()->size() > 0", 1, "OCL 54 - 'allInstances' " + testBuild},
     };
     int row = 0;
     for (const Case& c : cases)
@@ -525,7 +588,9 @@ TEST_F(OclConstructCompileTest, FormsWithoutATranslationAreRefusedByTheCheckWith
             Method(kernel->AddMethodTyped(CString("refused") + std::to_string(++row).c_str(), "Boolean", invoice));
         CString message;
         CString code;
-        EXPECT_FALSE(method->SetPreconditionText(c.text, message, code, 0, nullptr)) << code.GetString();
+        EXPECT_FALSE(c.post ? method->SetPostconditionText(c.text, message, code, 0, nullptr)
+                            : method->SetPreconditionText(c.text, message, code, 0, nullptr))
+            << code.GetString();
         EXPECT_NE(message.Find(c.report.c_str()), -1) << message.GetString();
     }
 }

@@ -303,7 +303,7 @@ protected:
         cost->SetTypeModifiers(FALSE, FALSE, TRUE);
         kernel->AddParameterTyped("times", "Integer", cost->GetId());
 
-        const QLMKERNELID person = kernel->AddClass(patients, 0, "Person");
+        person = kernel->AddClass(patients, 0, "Person");
         Attribute(person, "name", "String");
         Attribute(person, "age", "Integer");
         const QLMKERNELID patient = kernel->AddClass(patients, 0, "Patient");
@@ -433,6 +433,7 @@ protected:
 
     QLMKERNELID billing = 0;
     QLMKERNELID invoice = 0;
+    QLMKERNELID person = 0;
 };
 
 } // namespace
@@ -593,4 +594,131 @@ TEST_F(OclConstructCompileTest, FormsWithoutATranslationAreRefusedByTheCheckWith
             << code.GetString();
         EXPECT_NE(message.Find(c.report.c_str()), -1) << message.GetString();
     }
+}
+
+namespace
+{
+// A constraint run twice on objects the program makes: once where it holds
+// (nothing may be reported) and once where it is broken (its check must
+// throw). Methods of Invoice carry the pre- and postconditions; an invariant
+// goes on a class derived from Invoice, whose method "touch" checks it.
+struct RunCase
+{
+    Kind kind;
+    const char* text;
+    // Statements that set up "inv" (an Invoice, or the row's class for an
+    // invariant), its lines l1, l2 (qty 1, 2), appointments a1, a2 and patient p.
+    const char* keep;
+    const char* broken;
+    bool testBuildOnly = false;
+};
+
+const RunCase kRunCases[] = {
+    {Kind::Pre, "self.lines->exists(a; b | a <> b and a.qty = b.qty)", "l2.qty = 1;", ""},
+    {Kind::Pre, "self.lines->forAll(a; b | a <> b implies a.qty <> b.qty)", "", "l2.qty = 1;"},
+    {Kind::Inv, "self.lines->forAll(a; b | a = b or a.qty <> b.qty)", "", "l1.qty = 2;"},
+    {Kind::Pre, "self.appointment = self.appointment and lines->size() = 2", "", "inv.remove_lines(&l2);"},
+    {Kind::Pre, "not paid and self.appointment.fee >= 0 and self.lines->includes(self.lines->first())", "",
+     "inv.paid = true;"},
+    {Kind::Pre, "self.title.substring(1, 1).toLower() = 'a'", "inv.title = \"Ab\";", "inv.title = \"Bb\";"},
+    {Kind::Pre, "self.lines->append(self.lines->first())->size() = 3 and "
+                "self.lines->prepend(self.lines->last())->first().qty = 2",
+     "", "l2.qty = 5;"},
+    {Kind::Pre, "self.payer.appointments->union(self.visits->asSet())->excluding(self.appointment)->size() = 1", "",
+     "inv.remove_visits(&a2);"},
+    {Kind::Pre, "self.appointment.priority = Priority::Urgent", "a1.priority = Urgent;", "a1.priority = Routine;"},
+    {Kind::Pre, "self.appointment.kind <> #surgery", "a1.kind = visit;", "a1.kind = surgery;"},
+    {Kind::Pre, "amount.min(amount) > 0 and number.max(number) = number", "inv.amount = 5;", "inv.amount = -1;"},
+    {Kind::Pre, "Invoice.allInstances->forAll(i1 | Invoice.allInstances->forAll(i2 | i1 <> i2 implies "
+                "i1.number <> i2.number))",
+     "inv.number = 1; other.number = 2;", "inv.number = 1; other.number = 1;", true},
+    {Kind::Post, "self.lines@pre->size() = self.lines->size() and self.number@pre = number", "", ""},
+};
+} // namespace
+
+TEST_F(OclConstructCompileTest, EachBrokenConstraintIsReportedAndEachKeptOneIsSilent)
+{
+    if (std::system("g++ --version > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no g++ to compile the generated code with";
+    kernel->SetBuildKind(0);
+    kernel->SetInvariantMode(2);
+    CString message;
+    CString declarations;
+    // A person's age is checked in every method of a subclass too.
+    ASSERT_EQ(Class(person)->TranslateInvariant("age > 0 and age < 150", message, declarations, 0, nullptr), 1)
+        << message.GetString();
+    kernel->AddMethodTyped("greet", "Void", person);
+    const QLMKERNELID employee = kernel->AddClass(Class(person)->GetOwner()->GetId(), 0, "Employee");
+    ASSERT_NE(kernel->AddInheritance(employee, person).first, 0u);
+    Attribute(employee, "salary", "Integer");
+    ASSERT_EQ(Class(employee)->TranslateInvariant("salary >= 0", message, declarations, 0, nullptr), 1)
+        << message.GetString();
+    kernel->AddMethodTyped("work", "Void", employee);
+
+    std::string rows;
+    int row = 0;
+    for (const RunCase& c : kRunCases)
+    {
+        ++row;
+        const CString number = CString(std::to_string(row).c_str());
+        std::string type = "Invoice";
+        std::string call = "inv.run" + std::to_string(row) + "();";
+        if (c.kind == Kind::Inv)
+        {
+            const QLMKERNELID derived = kernel->AddClass(billing, 0, "Run" + number);
+            ASSERT_NE(kernel->AddInheritance(derived, invoice).first, 0u);
+            kernel->AddMethodTyped("touch", "Void", derived);
+            ASSERT_EQ(Class(derived)->TranslateInvariant(c.text, message, declarations, 0, nullptr), 1)
+                << c.text << "\n" << message.GetString();
+            type = "Run" + std::to_string(row);
+            call = "inv.touch();";
+        }
+        else
+        {
+            QLMMethod* method = Method(kernel->AddMethodTyped("run" + number, "Boolean", invoice));
+            CString code;
+            ASSERT_TRUE(c.kind == Kind::Pre ? method->SetPreconditionText(c.text, message, code, 0, nullptr)
+                                            : method->SetPostconditionText(c.text, message, code, 0, nullptr))
+                << c.text << "\n" << message.GetString();
+        }
+        // The row's objects, set up alike for both cases.
+        const std::string setup = "    " + type + " inv; Invoice other; Patient p; Appointment a1, a2; "
+                                  "InvoiceLine l1, l2;\n"
+                                  "    l1.qty = 1; l2.qty = 2; a1.fee = 5; a1.priority = Urgent; a1.kind = visit;\n"
+                                  "    inv.add_lines(&l1); inv.add_lines(&l2); inv.set_appointment(&a1); "
+                                  "inv.set_payer(&p); p.add_appointments(&a1); inv.add_visits(&a2);\n"
+                                  "    inv.title = \"a\"; inv.amount = 1; other.number = -1;\n";
+        for (bool broken : {false, true})
+        {
+            if (broken && std::string(c.broken).empty())
+                continue;
+            rows += "    {\n" + setup + "    " + (broken ? c.broken : c.keep) + "\n    Expect(" +
+                    std::to_string(row) + ", " + (broken ? "true" : "false") + ", [&] { " + call + " });\n    }\n";
+        }
+    }
+    // The base class's invariant, broken and kept, through the subclass's method and its own.
+    rows += "    { Employee e; e.age = -5; e.salary = 1; Expect(100, true, [&] { e.work(); }); }\n"
+            "    { Employee e; e.age = -5; e.salary = 1; Expect(101, true, [&] { e.greet(); }); }\n"
+            "    { Employee e; e.age = 30; e.salary = 1; Expect(102, false, [&] { e.work(); }); }\n"
+            "    { Employee e; e.age = 30; e.salary = -1; Expect(103, true, [&] { e.work(); }); }\n";
+    ASSERT_EQ(Generate(), 1) << log.GetString();
+
+    std::string main = "#include <cstdio>\n#include <functional>\n";
+    for (auto& [path, bytes] : Snapshot())
+        if (path.size() > 4 && path.compare(path.size() - 4, 4, ".cpp") == 0)
+            main += "#include \"" + path + "\"\n";
+    main += "static int failures = 0;\n"
+            "static void Expect(int row, bool reported, const std::function<void()>& call)\n{\n"
+            "    bool thrown = false;\n"
+            "    try { call(); } catch (const ocl::Exception&) { thrown = true; }\n"
+            "    if (thrown != reported) { std::printf(\"row %d: %s\\n\", row, reported ? \"broken, not reported\" "
+            ": \"kept, reported\"); ++failures; }\n}\n"
+            "int main()\n{\n" + rows + "    std::printf(\"%d failed\\n\", failures);\n    return failures;\n}\n";
+    std::ofstream(folder + "/main.cpp") << main;
+    const CommandResult build =
+        RunCommand("cd '" + folder + "' && g++ -std=c++17 -w -I CodeGen/include -o checks main.cpp");
+    ASSERT_EQ(build.status, 0) << build.output.substr(0, 6000);
+    const CommandResult run = RunCommand("'" + folder + "/checks'");
+    EXPECT_EQ(run.output, "0 failed\n");
+    EXPECT_EQ(run.status, 0);
 }

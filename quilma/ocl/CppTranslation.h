@@ -67,6 +67,9 @@ public:
     void AllowInterval(const EAExpression* pInterval) { m_listedIntervals.insert(pInterval); }
     bool IsIntervalAllowed(const EAExpression* pInterval) const { return m_listedIntervals.count(pInterval) != 0; }
     bool IsPointerName(const CString& name) const { return m_pointerNames.count(name) != 0; }
+    // The first claim of a variable name of the constraint's code gets it;
+    // a later claim (a second iterate naming its accumulator alike) gets false.
+    bool ClaimVariable(const CString& name) { return m_variables.insert(name).second; }
 
     // Appends the error with the string id, formatted with the arguments,
     // and marks it at the node's position (no mark without a node). Always
@@ -91,6 +94,7 @@ private:
     int m_nNavigation = 0;
     EAExpression* m_pOwner = nullptr;
     QLMType* m_pArgumentType = nullptr;
+    std::unordered_set<CString> m_variables;
     CString m_strArgumentPrefix;
     OclMarkList* m_pMarks = nullptr;
     std::unordered_map<CString, QLMType*> m_names;

@@ -431,7 +431,7 @@ BOOL EAFunctionCall::Translate(QLMType* pType, QLMType* pExpected, TranslationCo
         {
             if (collectOverElements)
                 return AfxAssertFailedLine(__FILE__, __LINE__, "an iterating operation of the element type");
-            BuildIterationHeader(pType, elementVariable, resultVariable);
+            BuildIterationHeader(pType, elementVariable, resultVariable, t);
             SetSplit(1);
             SetValue(resultVariable);
             m_pArguments->SetPrefix(elementVariable + "->");
@@ -559,7 +559,8 @@ BOOL EAFunctionCall::Translate(QLMType* pType, QLMType* pExpected, TranslationCo
     return TRUE;
 }
 
-void EAFunctionCall::BuildIterationHeader(QLMType* pType, CString& element, CString& result)
+void EAFunctionCall::BuildIterationHeader(QLMType* pType, CString& element, CString& result,
+                                         CppTranslation& translation)
 {
     CString collection = GetPrefix();
     if (EndsWith(collection, "."))
@@ -598,10 +599,15 @@ void EAFunctionCall::BuildIterationHeader(QLMType* pType, CString& element, CStr
         if (name == "iterate" && declarators > 1)
         {
             SetCode(CString());
-            EAExpression* accumulator = m_pDeclarators->GetElements()[1];
+            auto* accumulator = static_cast<EADeclarator*>(m_pDeclarators->GetElements()[1]);
             result = accumulator->GetText();
+            if (!translation.ClaimVariable(result))
+            {
+                result += "_" + number;
+                accumulator->SetCppName(result);
+            }
             CString initialiser;
-            if (EAExpression* value = static_cast<EADeclarator*>(accumulator)->GetInitialValue())
+            if (EAExpression* value = accumulator->GetInitialValue())
             {
                 if (value->IsSplit())
                 {

@@ -71,7 +71,7 @@ BOOL EAIdentifier::FindDeclaredName(TranslationContext& context)
     {
         if (declared->GetText() != GetText())
             continue;
-        AppendCode(GetText());
+        AppendCode(declared->GetCppName());
         QLMType* type = declared->GetType();
         SetType(type);
         CppTranslation& t = *context.GetTranslation();

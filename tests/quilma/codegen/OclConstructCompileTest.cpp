@@ -20,6 +20,7 @@
 #include "quilma/kernel/QLMSimpleClass.h"
 #include "quilma/ocl/OclMessages.h"
 
+#include <deque>
 #include <regex>
 #include <set>
 
@@ -210,6 +211,109 @@ const Construct kConstructs[] = {
     {Kind::Pre, {}, "Invoice.allInstances->exists(i | i.number = self.number)", true},
 };
 
+// Every operation of the OCL library's collections, on a role of each
+// collection kind holding objects (pointers) and on a collection of each kind
+// holding values, written in the first conjunct and again, through the
+// object's own role names, in a later conjunct after one that ends with an
+// object.
+struct LibraryCollection
+{
+    const char* collection; // from self
+    const char* item;       // one value of the elements' type
+    const char* test;       // a Boolean of the iterator x
+    const char* value;      // a value of the iterator x
+    int kind;               // 0 Set, 1 Bag, 2 Sequence
+    bool values;            // the elements are values (the sum is defined)
+};
+
+const LibraryCollection kLibraryCollections[] = {
+    {"self.payer.appointments", "self.appointment", "x.done", "x.fee", 0, false},
+    {"self.visits", "self.appointment", "x.done", "x.fee", 1, false},
+    {"self.lines", "self.lines->first()", "x.qty > 0", "x.qty", 2, false},
+    {"self.payer.appointments->collect(v | v.fee)->asSet()", "self.number", "x > 0", "x + 1", 0, true},
+    {"self.visits->collect(v | v.fee)", "self.number", "x <> 0", "x - 1", 1, true},
+    {"self.lines->collect(l | l.price)", "self.amount", "x >= 0.5", "x * 2", 2, true},
+};
+
+// $C the collection, $E an item, $B a test and $N a value of x.
+const char* const kLibraryOperations[] = {
+    "$C->size() >= 0",
+    "$C->includes($E)",
+    "$C->excludes($E)",
+    "$C->count($E) >= 0",
+    "$C->includesAll($C)",
+    "$C->excludesAll($C)",
+    "$C->isEmpty() or $C->notEmpty()",
+    "$C->exists(x | $B)",
+    "$C->forAll(x | $B)",
+    "$C->exists(x; y | x = y)",
+    "$C->forAll(x; y | x <> y implies $B)",
+    "$C->iterate(x; n : Integer = 0 | n + 1) > 0",
+    "$C->select(x | $B)->size() >= 0",
+    "$C->reject(x | $B)->isEmpty()",
+    "$C->collect(x | $N)->size() >= 0",
+    "$C->including($E)->size() > 0",
+    "$C->excluding($E)->size() >= 0",
+    "$C->union($C)->size() >= 0",
+};
+// Each kind turns into the two others.
+const char* const kConversions[][2] = {{"$C->asBag()->size() >= 0", "$C->asSequence()->size() >= 0"},
+                                       {"$C->asSet()->size() >= 0", "$C->asSequence()->size() >= 0"},
+                                       {"$C->asSet()->size() >= 0", "$C->asBag()->size() >= 0"}};
+const char* const kSetAndBagOperations[] = {"$C->intersection($C)->size() >= 0"};
+const char* const kSequenceOperations[] = {
+    "$C->append($E)->size() > 0",  "$C->prepend($E)->first() = $E", "$C->at(1) = $E",
+    "$C->first() = $C->last()",    "$C->subSequence(1, 1)->size() >= 0",
+};
+const char* const kValueOperations[] = {"$C->sum() >= 0"};
+
+std::string Substitute(std::string text, const LibraryCollection& c, bool implicitSelf)
+{
+    auto plain = [implicitSelf](std::string part)
+    {
+        // The object's own names without "self.".
+        for (std::size_t at; implicitSelf && (at = part.find("self.")) != std::string::npos;)
+            part.erase(at, 5);
+        return part;
+    };
+    const std::pair<const char*, std::string> pieces[] = {
+        {"$C", plain(c.collection)}, {"$E", plain(c.item)}, {"$B", c.test}, {"$N", c.value}};
+    for (const auto& [key, piece] : pieces)
+        for (std::size_t at; (at = text.find(key)) != std::string::npos;)
+            text.replace(at, 2, piece);
+    return text;
+}
+
+// The table: the constructs above, then each library operation on each collection.
+const std::vector<Construct>& AllConstructs()
+{
+    static std::deque<std::string> texts;
+    static const std::vector<Construct> all = []
+    {
+        std::vector<Construct> rows(std::begin(kConstructs), std::end(kConstructs));
+        for (const LibraryCollection& c : kLibraryCollections)
+        {
+            std::vector<const char*> operations(std::begin(kLibraryOperations), std::end(kLibraryOperations));
+            operations.insert(operations.end(), std::begin(kConversions[c.kind]), std::end(kConversions[c.kind]));
+            if (c.kind != 2)
+                operations.insert(operations.end(), std::begin(kSetAndBagOperations), std::end(kSetAndBagOperations));
+            else
+                operations.insert(operations.end(), std::begin(kSequenceOperations), std::end(kSequenceOperations));
+            if (c.values)
+                operations.insert(operations.end(), std::begin(kValueOperations), std::end(kValueOperations));
+            for (const char* operation : operations)
+            {
+                texts.push_back("(" + Substitute(operation, c, false) +
+                                ") and self.appointment = self.appointment and (" +
+                                Substitute(operation, c, true) + ")");
+                rows.push_back({Kind::Pre, {}, texts.back().c_str()});
+            }
+        }
+        return rows;
+    }();
+    return all;
+}
+
 class OclConstructCompileTest : public CodeGenTest
 {
 protected:
@@ -368,7 +472,7 @@ protected:
     {
         std::vector<std::string> refused;
         int row = 0;
-        for (const Construct& construct : kConstructs)
+        for (const Construct& construct : AllConstructs())
         {
             ++row;
             const CString number = CString(std::to_string(row).c_str());
@@ -426,7 +530,7 @@ protected:
     std::vector<int> Rows() const
     {
         std::vector<int> rows;
-        for (int i = 1; i <= int(std::size(kConstructs)); ++i)
+        for (int i = 1; i <= int(AllConstructs().size()); ++i)
             rows.push_back(i);
         return rows;
     }
@@ -470,9 +574,9 @@ TEST_F(OclConstructCompileTest, EveryAcceptedConstructCompilesInEveryBuildKindAn
             static const std::regex rejected(R"(of method check([0-9]+) in class Invoice is not a valid OCL expression)");
             const std::string text = log.GetString();
             for (std::sregex_iterator it(text.begin(), text.end(), rejected), end; it != end; ++it)
-                commented.insert(kConstructs[std::stoi((*it)[1]) - 1].text);
+                commented.insert(AllConstructs()[std::size_t(std::stoi((*it)[1]) - 1)].text);
             std::set<std::string> expected;
-            for (const Construct& construct : kConstructs)
+            for (const Construct& construct : AllConstructs())
                 if (build == 1 && construct.testBuildOnly)
                     expected.insert(construct.text);
             EXPECT_EQ(commented, expected) << name;
@@ -509,11 +613,11 @@ TEST_F(OclConstructCompileTest, EveryAcceptedConstructCompilesInEveryBuildKindAn
     }
     std::vector<std::string> failures;
     for (auto& [row, first] : failed)
-        failures.push_back((row >= 1 && row <= int(std::size(kConstructs)) ? kConstructs[row - 1].text
+        failures.push_back((row >= 1 && row <= int(AllConstructs().size()) ? AllConstructs()[std::size_t(row - 1)].text
                                                                           : "(no construct)") +
                            std::string("\n  ") + first);
     EXPECT_EQ(failures, std::vector<std::string>{});
-    std::printf("[ constructs ] %d compiled in %d runs\n", int(std::size(kConstructs)), int(runs.size()));
+    std::printf("[ constructs ] %d compiled in %d runs\n", int(AllConstructs().size()), int(runs.size()));
 }
 
 TEST_F(OclConstructCompileTest, FormsWithoutATranslationAreRefusedByTheCheckWithTheirReason)

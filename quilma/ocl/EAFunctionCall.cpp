@@ -349,6 +349,12 @@ void EAFunctionCall::TranslatePredefinedTypeOperation(QLMMember* pMember, BOOL& 
         SetCode(prefix + "::oclType_" + pMember->GetName() + "()");
         return;
     }
+    // An object's type (x.oclType) reads as its name already.
+    if (ownerName == "OclType" && pMember->GetName() == "name" && EndsWith(receiver, "::oclType_name()"))
+    {
+        SetCode(receiver);
+        return;
+    }
     if (ownerName != "Real" && ownerName != "Integer" && ownerName != "String")
         return;
     CString name = pMember->GetName();
@@ -496,6 +502,9 @@ BOOL EAFunctionCall::Translate(QLMType* pType, QLMType* pExpected, TranslationCo
             return FALSE;
         if (OclTypes::IsPredefinedClass(pType) && GetText() != "OclType")
         {
+            if (pType == OclTypes::OclType(pType) && GetText() != "name")
+                return t.Error(this, OclErrorId(59), GetText().GetString(),
+                               "a class of generated code knows its name only, not its features or supertypes");
             if (pType == OclTypes::OclType(pType) && OclTypes::GeneratesFinalBuild())
                 return t.Error(this, OclErrorId(54), GetText().GetString());
             TranslatePredefinedTypeOperation(candidate, done);

@@ -209,6 +209,11 @@ const Construct kConstructs[] = {
     {Kind::Pre, {}, "Invoice.allInstances()->size() > 0", true},
     {Kind::Pre, {}, "Invoice.allInstances->includes(self) and Appointment.allInstances->includesAll(self.visits)", true},
     {Kind::Pre, {}, "Invoice.allInstances->exists(i | i.number = self.number)", true},
+    // OclAny's operations after other conjuncts and inside iterations.
+    {Kind::Pre, {}, "self.paid and self.payer.oclAsType(Person).age >= 0 and self.lines->notEmpty()", false},
+    {Kind::Pre, {}, "self.lines->forAll(l | l.oclIsKindOf(InvoiceLine)) and self.payer.oclIsKindOf(Person)", true},
+    {Kind::Post, {}, "self.lines->forAll(l | l.oclIsNew())", true},
+    {Kind::Pre, {}, "self.appointment.oclType.name() <> ''", true},
 };
 
 // Every operation of the OCL library's collections, on a role of each
@@ -548,6 +553,13 @@ TEST_F(OclConstructCompileTest, EveryAcceptedConstructCompilesInEveryBuildKindAn
         GTEST_SKIP() << "no g++ to run the README's command with";
     // Accepted in a test build.
     kernel->SetBuildKind(0);
+    // The classes derived from Invoice check its invariant in their methods too.
+    CString message;
+    CString declarations;
+    ASSERT_EQ(Class(invoice)->TranslateInvariant("self.amount >= 0 and self.lines->forAll(a; b | a = b or a.qty >= 0)",
+                                                 message, declarations, 0, nullptr),
+              1)
+        << message.GetString();
     const std::vector<std::string> refused = PlaceConstructs();
     EXPECT_EQ(refused, std::vector<std::string>{});
 
@@ -680,6 +692,13 @@ TEST_F(OclConstructCompileTest, FormsWithoutATranslationAreRefusedByTheCheckWith
         {"self.appointment.priority = Priority::Later", 0, "OCL 60 - 'Later' is not a label of the enumeration 'Priority'."},
         {"self.appointment.kind = AppointmentKind::dental", 0,
          "OCL 60 - 'dental' is not a label of the enumeration 'AppointmentKind'."},
+        // Of a class's type, generated code knows its name.
+        {"Invoice.attributes()->size() > 0", 0,
+         "OCL 59 - 'attributes' cannot be written in generated code: a class of generated code knows its name only, "
+         "not its features or supertypes."},
+        {"Patient.allSupertypes()->size() > 0", 0,
+         "OCL 59 - 'allSupertypes' cannot be written in generated code: a class of generated code knows its name "
+         "only, not its features or supertypes."},
         // A class's instances are kept in test builds only.
         {"Invoice.allInstances->size() > 0", 1, "OCL 54 - 'allInstances' " + testBuild},
         {"Invoice.allInstances()->size() > 0", 1, "OCL 54 - 'allInstances' " + testBuild},

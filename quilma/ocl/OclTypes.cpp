@@ -391,7 +391,20 @@ BOOL OclTypes::IsPredefinedClass(QLMType* pType)
     if (owner != nullptr && owner == project->GetPredefinedTypesModule())
         return TRUE;
     QLMType* undefined = project->GetUndefinedType();
-    return undefined != nullptr && owner != nullptr && owner == undefined->GetOwner();
+    if (undefined != nullptr && owner != nullptr && owner == undefined->GetOwner())
+        return TRUE;
+    // A basic type that stands for a predefined class of that name (the
+    // library's "BasicTypes" hold such delegates): its operations are those.
+    auto behind = [](QLMType* type)
+    {
+        if (!type->IsA("QLMSimpleClassDelegate"))
+            return type;
+        QLMInheritableType* delegated = static_cast<QLMInheritableType*>(type)->GetDelegatedType();
+        return delegated != nullptr ? static_cast<QLMType*>(delegated) : type;
+    };
+    QLMBasicModule* predefined = project->GetPredefinedTypesModule();
+    QLMType* named = predefined != nullptr ? predefined->FindClassByName(pType->GetName()) : nullptr;
+    return named != nullptr && named != pType && behind(named) == behind(pType);
 }
 
 BOOL OclTypes::IsOclAnyMember(QLMMember* pMember)

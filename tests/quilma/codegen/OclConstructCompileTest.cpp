@@ -187,6 +187,9 @@ const Construct kConstructs[] = {
     // Chains of String and collection operations.
     {Kind::Pre, {}, "self.payer.name.substring(1, 1).toLower() = 'a'"},
     {Kind::Pre, {}, "payer.name.toUpper().substring(1, 2).concat(title).toLower().size() > 0"},
+    {Kind::Pre, {}, "self.title.substring(1, 1).toUpper().concat(title).size() > 1"},
+    {Kind::Post, {}, "self.title.substring(1, 1).toUpper().concat(title).size() > 1"},
+    {Kind::Post, {}, "self.payer.name.substring(1, 1).toUpper().size() > 0 and self.title.toLower().toUpper() <> ''"},
     {Kind::Pre, {}, "self.payer.appointments->union(self.visits->asSet())->including(self.appointment)->excluding(self.appointment)->size() >= 0"},
     {Kind::Pre, {}, "self.lines->append(self.lines->first())->subSequence(1, 2)->asBag()->asSequence()->at(1).qty > 0"},
     {Kind::Pre, {}, "self.payer.appointments->intersection(self.visits->asSet())->union(self.payer.appointments)->notEmpty()"},

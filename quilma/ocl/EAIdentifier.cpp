@@ -448,7 +448,8 @@ BOOL EAIdentifier::Translate(QLMType* pType, QLMType* pExpected, TranslationCont
     {
         SetType(context.GetMethod()->GetType());
         AppendCode("result");
-        t.SetPointerFlag(0);
+        // A method that answers an object's pointer holds it in result.
+        t.SetPointerFlag(context.GetMethod()->IsPointer() ? 1 : 0);
         return TRUE;
     }
     if (FindStateVariable(pType, context))

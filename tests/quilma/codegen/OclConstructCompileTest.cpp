@@ -42,6 +42,8 @@ struct Construct
     const char* text;
     // Needs the OCL members of a test build: a final build generates it as a comment.
     bool testBuildOnly = false;
+    // What the method answers (a "*" after the type: a pointer).
+    const char* returns = "Boolean";
 };
 
 // The constructs, each checked in the context of an Invoice: its own method
@@ -184,6 +186,8 @@ const Construct kConstructs[] = {
     {Kind::Pre, {}, "self.lines->at(1) = self.lines->last() and self.visits->notEmpty()"},
     {Kind::Pre, {}, "self.appointment = self.appointment and visits->includes(self.appointment)"},
     {Kind::Post, {}, "self.lines@pre->last() = self.lines->last() and lines->size() >= 0"},
+    {Kind::Post, {}, "result = self.lines@pre->last() and lines->includes(result)", false, "InvoiceLine*"},
+    {Kind::Post, {}, "result = self.lines->at(1) and result.qty > 0 and visits->notEmpty()", false, "InvoiceLine*"},
     // Chains of String and collection operations.
     {Kind::Pre, {}, "self.payer.name.substring(1, 1).toLower() = 'a'"},
     {Kind::Pre, {}, "payer.name.toUpper().substring(1, 2).concat(title).toLower().size() > 0"},
@@ -495,7 +499,13 @@ protected:
                     refused.push_back(std::string(construct.text) + "\n" + message.GetString());
                 continue;
             }
-            QLMMethod* method = Method(kernel->AddMethodTyped("check" + number, "Boolean", invoice));
+            std::string returns = construct.returns;
+            const bool pointer = returns.back() == '*';
+            if (pointer)
+                returns.pop_back();
+            QLMMethod* method = Method(kernel->AddMethodTyped("check" + number, returns.c_str(), invoice));
+            if (pointer)
+                method->SetTypeModifiers(TRUE, FALSE, FALSE);
             for (const char* parameter : construct.parameters)
             {
                 std::string text = parameter;

@@ -769,6 +769,40 @@ const RunCase kRunCases[] = {
                 "i1.number <> i2.number))",
      "inv.number = 1; other.number = 2;", "inv.number = 1; other.number = 1;", true},
     {Kind::Post, "self.lines@pre->size() = self.lines->size() and self.number@pre = number", "", ""},
+    // The library's operations on each kind of collection, of objects and of values.
+    {Kind::Pre, "self.payer.appointments->includes(self.appointment)", "", "p.remove_appointments(&a1);"},
+    {Kind::Pre, "self.visits->count(self.appointment) = 0", "", "inv.add_visits(&a1);"},
+    {Kind::Pre, "self.lines->at(2).qty = 2 and self.lines->subSequence(1, 1)->size() = 1", "", "l2.qty = 3;"},
+    {Kind::Pre, "self.lines->collect(l | l.qty)->sum() = 3", "", "l1.qty = 5;"},
+    {Kind::Pre, "self.visits->collect(v | v.fee)->includes(7)", "", "a2.fee = 8;"},
+    {Kind::Pre, "self.payer.appointments->collect(v | v.fee)->asSet()->excludes(0)", "", "a1.fee = 0;"},
+    {Kind::Pre, "self.lines->select(l | l.qty > 1)->size() = 1 and self.lines->reject(l | l.qty > 1)->size() = 1", "",
+     "l1.qty = 4;"},
+    {Kind::Pre, "self.lines->iterate(l; n : Integer = 0 | n + l.qty) = 3", "", "l2.qty = 4;"},
+    {Kind::Pre, "self.payer.appointments->union(self.visits->asSet())->size() = 2 and "
+                "self.payer.appointments->intersection(self.visits->asSet())->isEmpty()",
+     "", "inv.add_visits(&a1);"},
+    {Kind::Pre, "self.lines->prepend(self.lines->last())->first() = self.lines->last() and self.lines->first().qty = 1",
+     "", "l1.qty = 9;"},
+    {Kind::Pre, "self.lines->includesAll(self.lines->select(l | l.qty > 0)) and "
+                "self.visits->excludesAll(self.payer.appointments)",
+     "", "inv.add_visits(&a1);"},
+    {Kind::Pre, "self.visits->forAll(v | v.fee > 6) and self.visits->exists(v | v.fee = 7)", "", "a2.fee = 6;"},
+    {Kind::Pre, "self.lines->asBag()->count(self.lines->first()) = 1 and "
+                "self.payer.appointments->asSequence()->first() = self.appointment",
+     "", "inv.set_appointment(&a2);"},
+    {Kind::Pre, "self.lines->collect(l | l.price)->sum() >= 1.5", "l1.price = 1; l2.price = 0.5;",
+     "l1.price = 1; l2.price = 0.25;"},
+    {Kind::Pre, "self.payer.appointments->including(self.visits->asSequence()->first())->excluding(self.appointment)"
+                "->size() = 1",
+     "", "inv.remove_visits(&a2); inv.add_visits(&a1);"},
+    // The operations of the standard types.
+    {Kind::Pre, "self.number.abs() = 3 and self.number.max(0) = 0 and self.number.min(0) = -3", "inv.number = -3;",
+     "inv.number = 2;"},
+    {Kind::Pre, "self.amount.floor() = 2 and self.amount.round() = 3 and self.amount.abs() > 2", "inv.amount = 2.6;",
+     "inv.amount = 2.2;"},
+    {Kind::Pre, "self.title.size() = 2 and self.title.concat('x').toUpper() = 'ABX'", "inv.title = \"ab\";",
+     "inv.title = \"ab2\";"},
 };
 } // namespace
 
@@ -820,7 +854,9 @@ TEST_F(OclConstructCompileTest, EachBrokenConstraintIsReportedAndEachKeptOneIsSi
         // The row's objects, set up alike for both cases.
         const std::string setup = "    " + type + " inv; Invoice other; Patient p; Appointment a1, a2; "
                                   "InvoiceLine l1, l2;\n"
-                                  "    l1.qty = 1; l2.qty = 2; a1.fee = 5; a1.priority = Urgent; a1.kind = visit;\n"
+                                  "    l1.qty = 1; l2.qty = 2; l1.price = 0; l2.price = 0; a1.fee = 5; a2.fee = 7;\n"
+                                  "    a1.priority = Urgent; a1.kind = visit; a2.priority = Routine; a2.kind = visit;\n"
+                                  "    inv.paid = false; inv.number = 0; other.paid = false; other.amount = 0;\n"
                                   "    inv.add_lines(&l1); inv.add_lines(&l2); inv.set_appointment(&a1); "
                                   "inv.set_payer(&p); p.add_appointments(&a1); inv.add_visits(&a2);\n"
                                   "    inv.title = \"a\"; inv.amount = 1; other.number = -1;\n";

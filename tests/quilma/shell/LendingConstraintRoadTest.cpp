@@ -284,7 +284,9 @@ TEST_F(LendingRoad, TheConstraintsUsersWriteAreAcceptedAndCompileInEveryBuildKin
             // In a test build a borrower's methods check a member's invariant too.
             const std::string borrowerCode = ReadBytes(Project() / "CodeGen/Lending/Borrower.cpp");
             if (build == 0)
+            {
                 EXPECT_NE(borrowerCode.find("//Class invariant of Member"), std::string::npos) << borrowerCode;
+            }
             if (!compiler)
                 continue;
             const CommandResult compiled =

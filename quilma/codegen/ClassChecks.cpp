@@ -6,6 +6,8 @@
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMMethod.h"
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace
@@ -24,6 +26,10 @@ ClassChecks::ClassChecks(QLMClass* cls, CString& log) : m_previous(g_current)
     if (invariant->IsRejectedNow())
         rejected(GeneratedCodeCheck::RejectedInvariantText(cls));
     m_fresh[cls->GetInvariant()] = std::move(invariant);
+    // A base's invariant reads as its own generation reads it; a rejection
+    // is reported there.
+    for (QLMClass* base : BasesWithInvariants(cls))
+        m_fresh[base->GetInvariant()] = std::make_unique<FreshConstraint>(base);
     std::vector<QLMMethod*> methods;
     for (QLMMethodArray* list : {&cls->GetConstructors(), &cls->GetMethods()})
         for (int i = 0; i < int(list->GetSize()); ++i)
@@ -68,4 +74,20 @@ const CStringArray& ClassChecks::Snapshots(QLMMethod* method)
             return fresh->second->GetSnapshots();
     }
     return method->GetSnapshotDeclarations();
+}
+
+std::vector<QLMClass*> ClassChecks::BasesWithInvariants(QLMClass* cls)
+{
+    std::vector<QLMClass*> bases;
+    std::unique_ptr<QLMInheritableTypeArray> ancestors(cls->GetSelfAndAncestors());
+    for (int i = 1; i < int(ancestors->GetSize()); ++i)
+    {
+        auto* base = dynamic_cast<QLMClass*>((*ancestors)[i]);
+        if (base == nullptr || base == cls || std::find(bases.begin(), bases.end(), base) != bases.end())
+            continue;
+        QLMSemanticInfo* invariant = base->GetInvariant();
+        if (invariant != nullptr && !invariant->GetExpression().IsEmpty())
+            bases.push_back(base);
+    }
+    return bases;
 }

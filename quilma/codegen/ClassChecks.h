@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 class FreshConstraint;
 class QLMClass;
@@ -31,6 +32,9 @@ public:
     // The values the method saves at the call for its postcondition, as the
     // check shown names them.
     static const CStringArray& Snapshots(QLMMethod* method);
+    // The class's bases, direct and further up, that state an invariant:
+    // their objects include the class's, so its methods check them too.
+    static std::vector<QLMClass*> BasesWithInvariants(QLMClass* cls);
 
 private:
     std::map<QLMSemanticInfo*, std::unique_ptr<FreshConstraint>> m_fresh;

@@ -246,6 +246,19 @@ CString MethodDefinition(QLMMethod* method, int mode)
                     MakeConstraintCheck("bClassInvariant", invariant->GetTranslation(), invariantMode,
                                         GetCheckFlag(invariant), method);
         }
+        // Each base's invariant holds for this class's objects too; a block
+        // of its own keeps its variable apart from the class's.
+        for (QLMClass* base : ClassChecks::BasesWithInvariants(cls))
+        {
+            QLMSemanticInfo* inherited = ClassChecks::Shown(base->GetInvariant());
+            if (GetShownOclText(inherited).IsEmpty())
+                continue;
+            text += "\n//Class invariant of " + base->GetName() + "\n" + OclComment(inherited) + "\t{\n" +
+                    IndentText(MakeConstraintCheck("bClassInvariant", inherited->GetTranslation(), invariantMode,
+                                                   GetCheckFlag(inherited), method),
+                               1) +
+                    "\t}\n";
+        }
     }
     if (mode == 1 && !standardClass && returnsValue)
         text += "\n\treturn result;\n";

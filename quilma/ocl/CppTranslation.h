@@ -43,6 +43,17 @@ public:
     void AppendWarning(const CString& text) { m_strWarnings += text; }
     void SetOwner(EAExpression* pOwner) { m_pOwner = pOwner; }
     EAExpression* GetOwner() const { return m_pOwner; }
+    // Where the arguments of a call in a navigation are read: the type and
+    // prefix the navigation itself starts from (self's members, iterators,
+    // let names and parameters), not the receiver of the call. Null outside
+    // a navigation.
+    void SetArgumentEnvironment(QLMType* pType, const CString& prefix)
+    {
+        m_pArgumentType = pType;
+        m_strArgumentPrefix = prefix;
+    }
+    QLMType* GetArgumentType() const { return m_pArgumentType; }
+    const CString& GetArgumentPrefix() const { return m_strArgumentPrefix; }
     OclMarkList* GetMarks() const { return m_pMarks; }
     int GetMarkCount() const { return m_pMarks != nullptr ? int(m_pMarks->size()) : 0; }
     // Drops the marks added after the first nCount.
@@ -56,6 +67,9 @@ public:
     void AllowInterval(const EAExpression* pInterval) { m_listedIntervals.insert(pInterval); }
     bool IsIntervalAllowed(const EAExpression* pInterval) const { return m_listedIntervals.count(pInterval) != 0; }
     bool IsPointerName(const CString& name) const { return m_pointerNames.count(name) != 0; }
+    // The first claim of a variable name of the constraint's code gets it;
+    // a later claim (a second iterate naming its accumulator alike) gets false.
+    bool ClaimVariable(const CString& name) { return m_variables.insert(name).second; }
 
     // Appends the error with the string id, formatted with the arguments,
     // and marks it at the node's position (no mark without a node). Always
@@ -79,6 +93,9 @@ private:
     int m_nScenario = 0;
     int m_nNavigation = 0;
     EAExpression* m_pOwner = nullptr;
+    QLMType* m_pArgumentType = nullptr;
+    std::unordered_set<CString> m_variables;
+    CString m_strArgumentPrefix;
     OclMarkList* m_pMarks = nullptr;
     std::unordered_map<CString, QLMType*> m_names;
     std::unordered_set<CString> m_pointerNames;

@@ -10,6 +10,8 @@ BOOL EABoolNotExpression::Translate(QLMType* pType, QLMType* pExpected, Translat
 {
     EAExpression* operand = GetOperand();
     operand->SetPrefix(GetPrefix());
+    // The operand reaches its objects its own way, whatever came before.
+    context.GetTranslation()->SetPointerFlag(0);
     if (!context.Check(operand, pType, pExpected))
         return FALSE;
     if (operand->IsSplit())

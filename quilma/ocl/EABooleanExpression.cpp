@@ -22,12 +22,15 @@ BOOL EABooleanExpression::Translate(QLMType* pType, QLMType* pExpected, Translat
     const int navigation = t.GetNavigationFlag();
     t.SetNavigationFlag(0);
     left->SetPrefix(GetPrefix());
+    // Each operand reaches its objects its own way, whatever came before.
+    t.SetPointerFlag(0);
     if (!context.Check(left, pType, pExpected))
         return FALSE;
     static const char* const texts[] = {" AND ", " OR ", " XOR ", " OR "};
     const CString opText = op >= 0 && op <= 3 ? texts[op] : "";
     t.SetNavigationFlag(0);
     right->SetPrefix(GetPrefix());
+    t.SetPointerFlag(0);
     if (!context.Check(right, pType, pExpected))
         return FALSE;
     t.SetNavigationFlag(navigation);

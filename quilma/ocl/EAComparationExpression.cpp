@@ -37,17 +37,27 @@ BOOL EAComparationExpression::Translate(QLMType* pType, QLMType* pExpected, Tran
     const int navigation = t.GetNavigationFlag();
     t.SetNavigationFlag(0);
     left->SetPrefix(GetPrefix());
+    t.SetPointerFlag(0);
     if (!context.Check(left, pType, pExpected))
         return FALSE;
+    const bool leftValue = t.GetPointerFlag() == 0 && OclTypes::IsObjectType(left->GetType());
     AppendTypeName(*left);
     static const char* const texts[] = {" == ", " > ", " < ", " >= ", " <= ", " != "};
     const int op = GetOperator();
     const CString opText = op >= 0 && op <= 5 ? texts[op] : "";
     t.SetNavigationFlag(0);
     right->SetPrefix(GetPrefix());
+    t.SetPointerFlag(0);
     if (!context.Check(right, pType, pExpected))
         return FALSE;
+    const bool rightValue = t.GetPointerFlag() == 0 && OclTypes::IsObjectType(right->GetType());
     AppendTypeName(*right);
+    // Objects are the same when they are one object: generated code tells
+    // that by their pointers, which an object held by value does not give.
+    if (leftValue || rightValue)
+        return t.Error(leftValue ? left : right, OclErrorId(59),
+                       OclTypes::TypeName((leftValue ? left : right)->GetType()).GetString(),
+                       "an object held by value cannot be compared as one object with another");
     t.SetNavigationFlag(navigation);
 
     QLMType* leftType = left->GetType();

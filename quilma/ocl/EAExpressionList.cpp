@@ -2,6 +2,7 @@
 
 #include "framework/core/Assert.h"
 #include "quilma/ocl/CppTranslation.h"
+#include "quilma/ocl/OclTypes.h"
 #include "quilma/ocl/TranslationContext.h"
 
 #include <algorithm>
@@ -46,6 +47,7 @@ BOOL EAExpressionList::Translate(QLMType* pType, QLMType* pExpected, Translation
     SetCode(CString());
     SetValue(CString());
     SetSplit(0);
+    m_objectValues.clear();
     if (m_nKind == 0)
     {
         CString joined;
@@ -54,9 +56,11 @@ BOOL EAExpressionList::Translate(QLMType* pType, QLMType* pExpected, Translation
             EAExpression* element = m_elements[i];
             t.SetNavigationFlag(0);
             element->SetPrefix(GetPrefix());
+            t.SetPointerFlag(0);
             ok = context.Check(element, pType, pExpected);
             if (!ok)
                 break;
+            m_objectValues.push_back(t.GetPointerFlag() == 0 && OclTypes::IsObjectType(element->GetType()));
             if (element->IsSplit())
             {
                 SetSplit(1);

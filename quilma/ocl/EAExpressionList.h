@@ -27,7 +27,15 @@ public:
     void RemoveAll();
     BOOL Contains(const EAExpression* pElement) const;
 
+    // After a check: the element at the index is an object held by value
+    // (not reached through a pointer), which no collection of objects holds.
+    bool IsObjectValue(std::size_t index) const
+    {
+        return index < m_objectValues.size() && m_objectValues[index];
+    }
+
 private:
+    std::vector<bool> m_objectValues;
     std::vector<EAExpression*> m_elements;
     int m_nKind = 0;
 };

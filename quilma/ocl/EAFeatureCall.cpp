@@ -1,8 +1,10 @@
 #include "quilma/ocl/EAFeatureCall.h"
 
 #include "quilma/ocl/EAExpressionList.h"
+#include "quilma/ocl/EAIdentifier.h"
 #include "quilma/ocl/EATypeSpecifier.h"
 #include "framework/core/Assert.h"
+#include "quilma/kernel/QLMEnumeratedType.h"
 #include "quilma/kernel/QLMType.h"
 #include "quilma/ocl/CppTranslation.h"
 #include "quilma/ocl/OclCollections.h"
@@ -38,6 +40,19 @@ BOOL EAFeatureCall::Translate(QLMType* pType, QLMType* pExpected, TranslationCon
     if (!context.Check(m_pPath, pType, pExpected))
         return FALSE;
     QLMType* path = m_pPath->GetEnvironmentType();
+    // "Enumeration::label": one of the enumeration's labels.
+    if (auto* enumeration = dynamic_cast<QLMEnumeratedType*>(path))
+    {
+        auto* label = dynamic_cast<EAIdentifier*>(m_pPathFeature);
+        if (label == nullptr || label->GetQualifiers() != nullptr || label->GetLiteralMarker() != 0)
+            return context.GetTranslation()->Error(m_pPathFeature, OclErrorId(60),
+                                                   m_pPathFeature->GetText().GetString(),
+                                                   enumeration->GetName().GetString());
+        if (!OclTypes::TranslateEnumerationLabel(enumeration, m_pPathFeature->GetText(), this,
+                                                 *context.GetTranslation()))
+            return FALSE;
+        return TRUE;
+    }
     const CString pathText = m_pPath->GetCode() + "::";
     SetCode(CString());
     if (pType != nullptr && path != nullptr && pType->ConformsTo(path))

@@ -128,6 +128,9 @@ BOOL EAFunctionCall::CheckDeclarators(QLMMember* pCandidate, QLMType* pElement, 
         return TRUE;
     if (!ownerIsCollection)
         return t.Error(this, OclErrorId(8), pCandidate->GetSignatureText().GetString());
+    // Only exists and forAll run over several elements at once.
+    if (!iterate && count > 1 && pCandidate->GetName() != "exists" && pCandidate->GetName() != "forAll")
+        return t.Error(m_pDeclarators, OclErrorId(57), pCandidate->GetName().GetString(), count);
     int index = 0;
     for (EAExpression* node : m_pDeclarators->GetElements())
     {
@@ -346,6 +349,12 @@ void EAFunctionCall::TranslatePredefinedTypeOperation(QLMMember* pMember, BOOL& 
         SetCode(prefix + "::oclType_" + pMember->GetName() + "()");
         return;
     }
+    // An object's type (x.oclType) reads as its name already.
+    if (ownerName == "OclType" && pMember->GetName() == "name" && EndsWith(receiver, "::oclType_name()"))
+    {
+        SetCode(receiver);
+        return;
+    }
     if (ownerName != "Real" && ownerName != "Integer" && ownerName != "String")
         return;
     CString name = pMember->GetName();
@@ -428,16 +437,44 @@ BOOL EAFunctionCall::Translate(QLMType* pType, QLMType* pExpected, TranslationCo
         {
             if (collectOverElements)
                 return AfxAssertFailedLine(__FILE__, __LINE__, "an iterating operation of the element type");
-            BuildIterationHeader(pType, elementVariable, resultVariable);
+            BuildIterationHeader(pType, elementVariable, resultVariable, t);
             SetSplit(1);
             SetValue(resultVariable);
             m_pArguments->SetPrefix(elementVariable + "->");
         }
-        if (!context.Check(m_pArguments, pType, pExpected))
+        // An iterator's body is read on each element; any other call's
+        // arguments where the navigation starts.
+        BOOL argumentsChecked = FALSE;
+        if (!IsIteratorCall(pType) && t.GetArgumentType() != nullptr)
+        {
+            m_pArguments->SetPrefix(t.GetArgumentPrefix());
+            argumentsChecked = context.Check(m_pArguments, t.GetArgumentType(), pExpected);
+        }
+        else
+        {
+            // A navigation inside the body starts afresh from the element.
+            QLMType* argumentType = t.GetArgumentType();
+            const CString argumentPrefix = t.GetArgumentPrefix();
+            t.SetArgumentEnvironment(nullptr, CString());
+            argumentsChecked = context.Check(m_pArguments, pType, pExpected);
+            t.SetArgumentEnvironment(argumentType, argumentPrefix);
+        }
+        if (!argumentsChecked)
         {
             ReleaseDeclarators(context);
             break;
         }
+        // A collection of objects holds their pointers: an object held by
+        // value is none of them.
+        if (OclTypes::IsCollectionType(pType) && !IsIteratorCall(pType))
+            for (int i = 0; i < m_pArguments->GetCount(); ++i)
+                if (m_pArguments->IsObjectValue(std::size_t(i)))
+                {
+                    ReleaseDeclarators(context);
+                    return t.Error(m_pArguments->GetElements()[std::size_t(i)], OclErrorId(59),
+                                   GetText().GetString(),
+                                   "an object held by value is not one of the objects a collection holds");
+                }
         BOOL failed = FALSE;
         // A refusal with its own message (OCL 43, 44) still lets a later
         // candidate fit; when none does, OCL 52 follows it.
@@ -465,6 +502,9 @@ BOOL EAFunctionCall::Translate(QLMType* pType, QLMType* pExpected, TranslationCo
             return FALSE;
         if (OclTypes::IsPredefinedClass(pType) && GetText() != "OclType")
         {
+            if (pType == OclTypes::OclType(pType) && GetText() != "name")
+                return t.Error(this, OclErrorId(59), GetText().GetString(),
+                               "a class of generated code knows its name only, not its features or supertypes");
             if (pType == OclTypes::OclType(pType) && OclTypes::GeneratesFinalBuild())
                 return t.Error(this, OclErrorId(54), GetText().GetString());
             TranslatePredefinedTypeOperation(candidate, done);
@@ -489,6 +529,9 @@ BOOL EAFunctionCall::Translate(QLMType* pType, QLMType* pExpected, TranslationCo
     if (IsIteratorCall(pType))
     {
         BuildIterationBody(elementVariable, resultVariable);
+        // The result is a variable of its own, whatever the body reached;
+        // only an object accumulator holds a pointer.
+        t.SetPointerFlag(GetText() == "iterate" && OclTypes::IsObjectType(GetType()) ? 1 : 0);
         return TRUE;
     }
     if (collectOverElements)
@@ -525,7 +568,8 @@ BOOL EAFunctionCall::Translate(QLMType* pType, QLMType* pExpected, TranslationCo
     return TRUE;
 }
 
-void EAFunctionCall::BuildIterationHeader(QLMType* pType, CString& element, CString& result)
+void EAFunctionCall::BuildIterationHeader(QLMType* pType, CString& element, CString& result,
+                                         CppTranslation& translation)
 {
     CString collection = GetPrefix();
     if (EndsWith(collection, "."))
@@ -564,10 +608,15 @@ void EAFunctionCall::BuildIterationHeader(QLMType* pType, CString& element, CStr
         if (name == "iterate" && declarators > 1)
         {
             SetCode(CString());
-            EAExpression* accumulator = m_pDeclarators->GetElements()[1];
+            auto* accumulator = static_cast<EADeclarator*>(m_pDeclarators->GetElements()[1]);
             result = accumulator->GetText();
+            if (!translation.ClaimVariable(result))
+            {
+                result += "_" + number;
+                accumulator->SetCppName(result);
+            }
             CString initialiser;
-            if (EAExpression* value = static_cast<EADeclarator*>(accumulator)->GetInitialValue())
+            if (EAExpression* value = accumulator->GetInitialValue())
             {
                 if (value->IsSplit())
                 {
@@ -588,6 +637,26 @@ void EAFunctionCall::BuildIterationHeader(QLMType* pType, CString& element, CStr
     AppendCode({"\t", View(OclTypes::CppTypeName(elementType)),
                 OclTypes::IsObjectType(elementType) ? " *" : " ", View(element),
                 " = (*", b, "); //The current collection element\r\n"});
+    // exists and forAll over several iterators run one loop per iterator,
+    // each inside the one before; the result decides them all.
+    m_nInnerLoops = 0;
+    if (name == "iterate")
+        return;
+    for (int i = 1; i < declarators; ++i)
+    {
+        CString inner;
+        inner.Format("%s_%d", number.GetString(), i);
+        const CString innerBegin = "_itB_" + inner;
+        const CString innerEnd = "_itE_" + inner;
+        const std::string_view ib = View(innerBegin);
+        const std::string_view ie = View(innerEnd);
+        const CString innerElement = m_pDeclarators->GetElements()[i]->GetText();
+        AppendCode({"\tfor ( ", View(typeName), "::iterator ", ib, " = ", c, ".begin(), ", ie, " = ", c,
+                    ".end(); ", ib, " != ", ie, "; ++", ib, ")\r\n\t{\r\n\t", View(OclTypes::CppTypeName(elementType)),
+                    OclTypes::IsObjectType(elementType) ? " *" : " ", View(innerElement), " = (*", ib,
+                    "); //The current collection element\r\n"});
+        ++m_nInnerLoops;
+    }
 }
 
 void EAFunctionCall::BuildIterationBody(const CString& element, const CString& result)
@@ -620,6 +689,9 @@ void EAFunctionCall::BuildIterationBody(const CString& element, const CString& r
     else if (name == "iterate")
         AppendCode({"\t", View(result), " = ", View(condition),
                     "; //We accumulate the value of the expression on this element to the result.\r\n"});
+    for (int i = 0; i < m_nInnerLoops; ++i)
+        AppendCode({"\t}\r\n\tif ( ", View(result), name == "exists" ? ")" : " == FALSE)",
+                    "\r\n\t\tbreak; //Decided by an inner element.\r\n"});
     AppendCode({"}\r\n"});
     if (name != "iterate")
     {

@@ -4,6 +4,7 @@
 
 #include "quilma/ocl/EAFeatureCall.h"
 
+class CppTranslation;
 class QLMMember;
 
 class EAFunctionCall : public EAFeatureCall
@@ -40,13 +41,15 @@ private:
     // The loop of an iterating operation: the header before the body is
     // checked (it names the element and result variables), then the body
     // and the end of the loop.
-    void BuildIterationHeader(QLMType* pType, CString& element, CString& result);
+    void BuildIterationHeader(QLMType* pType, CString& element, CString& result, CppTranslation& translation);
     void BuildIterationBody(const CString& element, const CString& result);
     // The result type of a collection operation, re-instantiated for the
     // element type; FALSE after an internal error.
     BOOL ApplyCollectionResultType(QLMType* pType, QLMType* pExpected, QLMMember* pCandidate,
                                    TranslationContext& context);
     int m_nDeclared = 0;
+    // The loops of the iterators after the first (exists and forAll).
+    int m_nInnerLoops = 0;
 
     EAExpressionList* m_pDeclarators = nullptr;
     EAExpressionList* m_pArguments = nullptr;

@@ -71,7 +71,7 @@ BOOL EAIdentifier::FindDeclaredName(TranslationContext& context)
     {
         if (declared->GetText() != GetText())
             continue;
-        AppendCode(GetText());
+        AppendCode(declared->GetCppName());
         QLMType* type = declared->GetType();
         SetType(type);
         CppTranslation& t = *context.GetTranslation();
@@ -243,6 +243,12 @@ BOOL EAIdentifier::TranslateRole(QLMRole* pRole, QLMType* pType, TranslationCont
     // by the qualifier's value, as its generated member does.
     bool lookedUp = false;
     EAExpressionList* keys = GetQualifiers();
+    // Generated code looks a qualified role's links up on one object's own
+    // member; through a collection or an association class there is none.
+    if (keys != nullptr && !association->IsDerived() && (navigating || association->GetAssociationClass() != nullptr))
+        return t.Error(this, OclErrorId(59), name.GetString(),
+                       navigating ? "a qualified role is looked up on one object, not through a collection"
+                                  : "a qualified role is looked up on one object, not through an association class");
     if (keys != nullptr && !navigating && association->GetAssociationClass() == nullptr && !association->IsDerived())
     {
         if (keys->GetCount() != 1)
@@ -306,6 +312,8 @@ BOOL EAIdentifier::TranslateRole(QLMRole* pRole, QLMType* pType, TranslationCont
     };
     if (!single)
     {
+        // The links are a collection member, held by value.
+        t.SetPointerFlag(0);
         if (navigating)
             return collectionOf(KindOfCollection(pType));
         t.SetNavigationFlag(1);
@@ -440,7 +448,8 @@ BOOL EAIdentifier::Translate(QLMType* pType, QLMType* pExpected, TranslationCont
     {
         SetType(context.GetMethod()->GetType());
         AppendCode("result");
-        t.SetPointerFlag(0);
+        // A method that answers an object's pointer holds it in result.
+        t.SetPointerFlag(context.GetMethod()->IsPointer() ? 1 : 0);
         return TRUE;
     }
     if (FindStateVariable(pType, context))

@@ -19,6 +19,8 @@ BOOL EAIfExpression::Translate(QLMType* pType, QLMType* pExpected, TranslationCo
     const int navigation = t.GetNavigationFlag();
     t.SetNavigationFlag(0);
     m_pCondition->SetPrefix(GetPrefix());
+    // The condition reaches its objects its own way, whatever came before.
+    t.SetPointerFlag(0);
     if (!context.Check(m_pCondition, pType, pExpected))
         return FALSE;
     QLMType* boolean = OclTypes::Boolean(pType);

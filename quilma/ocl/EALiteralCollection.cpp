@@ -56,10 +56,19 @@ BOOL EALiteralCollection::Translate(QLMType* pType, TranslationContext& context)
         if (!context.Check(m_pItems, pType))
             return FALSE;
         element = m_pItems->GetElements().front()->GetType();
+        std::size_t index = 0;
         for (EAExpression* item : m_pItems->GetElements())
         {
             if (item->GetType() != element)
                 return t.Error(this, OclErrorId(28));
+            // The collection holds its objects by pointer and its values
+            // plainly; neither an object held by value nor a collection is one.
+            if (m_pItems->IsObjectValue(index++))
+                return t.Error(item, OclErrorId(59), OclTypes::TypeName(item->GetType()).GetString(),
+                               "an object held by value is not one of the objects a literal collection holds");
+            if (OclTypes::IsCollectionType(item->GetType()))
+                return t.Error(item, OclErrorId(59), OclTypes::TypeName(item->GetType()).GetString(),
+                               "a literal collection holds single values, not collections");
             if (item->IsKind("EAIntervalExpression"))
             {
                 appends += IntervalItems(static_cast<EAIntervalExpression*>(item), variable);

@@ -14,6 +14,8 @@ BOOL EANumericExpression::Translate(QLMType* pType, QLMType* pExpected, Translat
     const int navigation = t.GetNavigationFlag();
     t.SetNavigationFlag(0);
     left->SetPrefix(GetPrefix());
+    // Each operand reaches its objects its own way, whatever came before.
+    t.SetPointerFlag(0);
     if (!context.Check(left, pType, pExpected))
         return FALSE;
     const int op = GetOperator();
@@ -21,6 +23,7 @@ BOOL EANumericExpression::Translate(QLMType* pType, QLMType* pExpected, Translat
     const CString opText = op >= 0 && op <= 3 ? texts[op] : "";
     t.SetNavigationFlag(0);
     right->SetPrefix(GetPrefix());
+    t.SetPointerFlag(0);
     if (!context.Check(right, pType, pExpected))
         return FALSE;
     t.SetNavigationFlag(navigation);

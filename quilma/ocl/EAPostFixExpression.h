@@ -27,6 +27,9 @@ public:
 private:
     // "@pre": the receiver's value captured at the entry of the method.
     BOOL TranslatePre(QLMType* pType, TranslationContext& context);
+    // "T.allInstances" or "T.allInstances()": the set of a class's objects.
+    bool IsAllInstances() const;
+    BOOL TranslateAllInstances(TranslationContext& context);
 
     int m_nKind = Dot;
     EAExpression* m_pLeft = nullptr;

@@ -3,6 +3,7 @@
 #include "framework/core/Assert.h"
 #include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMComposedModule.h"
+#include "quilma/kernel/QLMEnumeratedType.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/ocl/CppTranslation.h"
 #include "quilma/ocl/OclCollections.h"
@@ -37,6 +38,13 @@ QLMType* EATypeSpecifier::FindVisibleType(TranslationContext& context) const
 BOOL EATypeSpecifier::TranslatePath(QLMType* pType, TranslationContext& context)
 {
     CppTranslation& t = *context.GetTranslation();
+    // "Enumeration::Label": a label of an enumeration the context sees.
+    if (m_pQualifier != nullptr && m_pQualifier->GetKind() == TypeName)
+        if (auto* enumeration = dynamic_cast<QLMEnumeratedType*>(m_pQualifier->FindVisibleType(context)))
+        {
+            m_bLabel = true;
+            return OclTypes::TranslateEnumerationLabel(enumeration, GetText(), this, t);
+        }
     QLMProject* project = OclTypes::ProjectOf(pType);
     std::vector<const EATypeSpecifier*> chain;
     for (const EATypeSpecifier* q = m_pQualifier; q != nullptr; q = q->GetQualifier())

@@ -21,7 +21,11 @@ public:
     };
 
     ~EATypeSpecifier() override;
-    BOOL IsKind(const CString& className) const override { return className == "EATypeSpecifier"; }
+    // An enumeration's label ("Enumeration::Label") is a value, not a type.
+    BOOL IsKind(const CString& className) const override
+    {
+        return className == "EATypeSpecifier" && !m_bLabel;
+    }
     BOOL Translate(QLMType* pType, TranslationContext& context) override;
 
     virtual void SetKind(int nKind) { m_nKind = nKind; }
@@ -49,4 +53,5 @@ private:
     EAIdentifierArray* m_pLiterals = nullptr;
     EATypeSpecifier* m_pInner = nullptr;
     EATypeSpecifier* m_pQualifier = nullptr;
+    bool m_bLabel = false;
 };

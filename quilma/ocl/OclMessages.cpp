@@ -67,6 +67,11 @@ const StringResource kOclMessages[] = {
             "only.\r\n"},
     {33048, "OCL 56 - oclInState cannot be checked in generated code: its classes keep no state. Use it in state "
             "invariants and transition conditions.\r\n"},
+    {33049, "OCL 57 - '%s' declares %d iterators; only exists and forAll take more than one.\r\n"},
+    {33050, "OCL 58 - '%s@pre' cannot be taken: only self, its members and the parameters have a value when the "
+            "method is entered.\r\n"},
+    {33051, "OCL 59 - '%s' cannot be written in generated code: %s.\r\n"},
+    {33052, "OCL 60 - '%s' is not a label of the enumeration '%s'.\r\n"},
 };
 
 } // namespace
@@ -81,6 +86,8 @@ UINT OclErrorId(int nNumber)
         return IDS_OCL_SEVERAL_QUALIFIERS;
     if (nNumber == 56)
         return IDS_OCL_STATE_IN_CODE;
+    if (nNumber >= 57 && nNumber <= 60)
+        return IDS_OCL_ONE_ITERATOR + static_cast<UINT>(nNumber - 57);
     if (nNumber < 1 || nNumber > 52 || nNumber == 37)
         return 0;
     return IDS_OCL_FIRST_ERROR + static_cast<UINT>(nNumber < 37 ? nNumber - 1 : nNumber - 2);

@@ -24,8 +24,16 @@ constexpr UINT IDS_OCL_NEEDS_TEST_BUILD = 33046;
 constexpr UINT IDS_OCL_SEVERAL_QUALIFIERS = 33047;
 // OCL 56: oclInState in a check of generated code, whose classes keep no state.
 constexpr UINT IDS_OCL_STATE_IN_CODE = 33048;
+// OCL 57: several iterators on an operation that takes one.
+constexpr UINT IDS_OCL_ONE_ITERATOR = 33049;
+// OCL 58: "@pre" on a name that does not exist when the method is entered.
+constexpr UINT IDS_OCL_PRE_OUTSIDE_ENTRY = 33050;
+// OCL 59: a form whose C++ text the generator cannot write.
+constexpr UINT IDS_OCL_NO_TRANSLATION = 33051;
+// OCL 60: a label that the enumeration does not have.
+constexpr UINT IDS_OCL_NOT_A_LABEL = 33052;
 
-// The string id of error OCL n (1 to 56, without 37); 0 for any other n.
+// The string id of error OCL n (1 to 60, without 37); 0 for any other n.
 UINT OclErrorId(int nNumber);
 
 // Adds the OCL messages to the process's string table (once at start-up,

@@ -1,4 +1,8 @@
 #include "quilma/ocl/OclTypes.h"
+#include "quilma/ocl/OclMessages.h"
+#include "quilma/ocl/EAExpression.h"
+#include "quilma/ocl/CppTranslation.h"
+#include "quilma/kernel/QLMEnumeratedType.h"
 
 #include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMClass.h"
@@ -387,7 +391,20 @@ BOOL OclTypes::IsPredefinedClass(QLMType* pType)
     if (owner != nullptr && owner == project->GetPredefinedTypesModule())
         return TRUE;
     QLMType* undefined = project->GetUndefinedType();
-    return undefined != nullptr && owner != nullptr && owner == undefined->GetOwner();
+    if (undefined != nullptr && owner != nullptr && owner == undefined->GetOwner())
+        return TRUE;
+    // A basic type that stands for a predefined class of that name (the
+    // library's "BasicTypes" hold such delegates): its operations are those.
+    auto behind = [](QLMType* type)
+    {
+        if (!type->IsA("QLMSimpleClassDelegate"))
+            return type;
+        QLMInheritableType* delegated = static_cast<QLMInheritableType*>(type)->GetDelegatedType();
+        return delegated != nullptr ? static_cast<QLMType*>(delegated) : type;
+    };
+    QLMBasicModule* predefined = project->GetPredefinedTypesModule();
+    QLMType* named = predefined != nullptr ? predefined->FindClassByName(pType->GetName()) : nullptr;
+    return named != nullptr && named != pType && behind(named) == behind(pType);
 }
 
 BOOL OclTypes::IsOclAnyMember(QLMMember* pMember)
@@ -425,4 +442,23 @@ BOOL OclTypes::GeneratesFinalBuild()
     if (kernel != nullptr)
         kernel->NoteOptionsUsed();
     return kernel != nullptr && kernel->GetBuildKind() != 0;
+}
+
+BOOL OclTypes::TranslateEnumerationLabel(QLMEnumeratedType* pType, const CString& label, EAExpression* pNode,
+                                         CppTranslation& translation)
+{
+    CStringArray& labels = pType->GetLabels();
+    for (INT_PTR i = 0; i < labels.GetSize(); ++i)
+    {
+        if (labels[i] != label)
+            continue;
+        // The generated enumeration's labels are names of their own.
+        pNode->SetCode(label);
+        pNode->SetSplit(0);
+        pNode->SetType(pType);
+        pNode->SetEnvironmentType(nullptr);
+        translation.SetPointerFlag(0);
+        return TRUE;
+    }
+    return translation.Error(pNode, OclErrorId(60), label.GetString(), pType->GetName().GetString());
 }

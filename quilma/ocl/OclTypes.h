@@ -16,6 +16,10 @@ class QLMMember;
 class QLMProject;
 class QLMType;
 
+class CppTranslation;
+class EAExpression;
+class QLMEnumeratedType;
+
 class OclTypes
 {
 public:
@@ -83,4 +87,8 @@ public:
     // The code generation options ask for final builds, whose classes carry
     // none of the OCL support members (instances, oclIsKindOf, oclType_...).
     static BOOL GeneratesFinalBuild();
+    // "Type::Label": the label as the node's code and the enumeration as its
+    // type, or OCL 60 naming the type when the label is not one of its.
+    static BOOL TranslateEnumerationLabel(QLMEnumeratedType* pType, const CString& label, EAExpression* pNode,
+                                          CppTranslation& translation);
 };

@@ -152,3 +152,30 @@ TEST_F(CodeGenTest, TestBuildDeclaresInternalVariantsOfNonConstMethods)
     EXPECT_EQ(source.substr(std::size_t(area->GetBodyStart()), std::size_t(area->GetBodyEnd() - area->GetBodyStart())),
               "\tint _result;\n\n\t//Add your code here\n\n\treturn _result;\n");
 }
+
+TEST_F(CodeGenTest, AMethodChecksTheInvariantsOfItsBaseClassesAfterItsClasssOwn)
+{
+    // Point derives from Figure, which derives from Shape; run is Point's method.
+    const QLMKERNELID figure = kernel->AddClass(shapesId, 0, "Figure");
+    const QLMKERNELID shape = kernel->AddClass(shapesId, 0, "Shape");
+    ASSERT_NE(kernel->AddInheritance(pointId, figure).first, 0u);
+    ASSERT_NE(kernel->AddInheritance(figure, shape).first, 0u);
+    QLMMethod* run = Method(kernel->AddMethod("run", voidType, pointId));
+    kernel->SetBuildKind(0);
+    kernel->SetInvariantMode(1);
+    Class(pointId)->GetInvariant()->SetExpression("x > 0");
+    Class(pointId)->GetInvariant()->SetTranslation("\tBoolean bClassInvariant = x > 0;\r\n");
+    CString second;
+    // Without an invariant of a base class the text is the class's own check alone.
+    const std::string own = "Void Point::run()\n{\n\n\t// body:\n\t_internalrun( );\n"
+                            "\n//Class invariant\n/*\nOCL expression: x > 0\n*/\n"
+                            "\tBoolean bClassInvariant = x > 0;\n\tassert(bClassInvariant);\n";
+    EXPECT_EQ(run->GenerateDefinition(second, 1).str(), own + "}\n\n");
+
+    // The furthest base's invariant too, in a block of its own.
+    Class(shape)->GetInvariant()->SetExpression("y > 0");
+    Class(shape)->GetInvariant()->SetTranslation("\tBoolean bClassInvariant = y > 0;\r\n");
+    EXPECT_EQ(run->GenerateDefinition(second, 1).str(),
+              own + "\n//Class invariant of Shape\n/*\nOCL expression: y > 0\n*/\n\t{\n"
+                    "\tBoolean bClassInvariant = y > 0;\n\t\tassert(bClassInvariant);\n\t}\n}\n\n");
+}

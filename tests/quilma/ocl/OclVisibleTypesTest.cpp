@@ -92,8 +92,9 @@ const VisibilityCase kVisibilityCases[] = {
      "scenarios.\r\n"},
     // The environment of the name does not matter: the context class's view.
     {"Order", "self.first.oclIsKindOf(Crate)", ""},
+    // An argument is read where the navigation starts: the message names that environment.
     {"Order", "self.first.oclIsKindOf(Ledger)",
-     "OCL 41 - 'Ledger' is not a (visible) type from this context: 'Item'.\r\n"
+     "OCL 41 - 'Ledger' is not a (visible) type from this context: 'Order'.\r\n"
      "OCL 52 - No member with a matching signature ('oclIsKindOf( <error>)') found in class 'Item'.\r\n"},
 };
 

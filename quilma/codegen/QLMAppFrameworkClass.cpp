@@ -1,5 +1,7 @@
 #include "quilma/codegen/QLMAppFrameworkClass.h"
 
+#include <algorithm>
+
 #include "framework/core/CArchive.h"
 #include "quilma/codegen/CLWAnaliser.h"
 #include "quilma/codegen/CLWDataExchange.h"
@@ -177,12 +179,17 @@ QLMMethod* QLMAppFrameworkClass::GetMsgHandlerAt(int index)
     return index >= 0 && index < int(m_handlers.GetSize()) ? m_handlers[index] : nullptr;
 }
 
-void QLMAppFrameworkClass::ClearHandlers()
+void QLMAppFrameworkClass::ClearHandlers(BOOL keepPending)
 {
-    // Each detach takes the handler out of the list it is read from.
-    while (m_handlers.GetSize() > 0)
+    // Made in the wizard and written by no update yet.
+    auto kept = [keepPending](QLMMethod* handler) { return keepPending && handler->GetBodyTextState() == 0; };
+    std::vector<QLMAppFrameworkMsgHandler*> own;
+    for (int i = 0; i < int(m_handlers.GetSize()); ++i)
+        if (!kept(m_handlers[i]))
+            own.push_back(m_handlers[i]);
+    for (QLMAppFrameworkMsgHandler* handler : own)
     {
-        QLMAppFrameworkMsgHandler* handler = m_handlers[0];
+        // The detach takes the handler out of the list it is read from.
         handler->Detach();
         // A handler whose owner is not this class would stay listed.
         RemoveMsgHandler(handler);
@@ -191,10 +198,41 @@ void QLMAppFrameworkClass::ClearHandlers()
     {
         for (QLMMethod* handler : control.handlers)
         {
-            if (auto* own = dynamic_cast<QLMAppFrameworkMsgHandler*>(handler))
-                own->Detach();
+            if (auto* handlerOfControl = dynamic_cast<QLMAppFrameworkMsgHandler*>(handler);
+                handlerOfControl != nullptr && !kept(handler))
+                handlerOfControl->Detach();
         }
     }
+}
+
+void QLMAppFrameworkClass::MarkVariablePending(const CString& name, const CString& controlId)
+{
+    for (auto& [variable, control] : m_pendingVariables)
+        if (variable == name)
+        {
+            control = controlId;
+            return;
+        }
+    m_pendingVariables.emplace_back(name, controlId);
+}
+
+void QLMAppFrameworkClass::RenamePendingVariable(const CString& from, const CString& to)
+{
+    for (auto& [variable, control] : m_pendingVariables)
+        if (variable == from)
+            variable = to;
+}
+
+std::vector<std::pair<CString, CString>> QLMAppFrameworkClass::GetPendingVariables()
+{
+    std::vector<std::pair<CString, CString>> pending;
+    for (const auto& [name, control] : m_pendingVariables)
+        if (QLMAttribute* attribute = FindAttributeByName(name);
+            attribute != nullptr && attribute->GetDescription() == kGuiReserved)
+            pending.emplace_back(name, control);
+    // Removed by the user: no longer pending.
+    m_pendingVariables = pending;
+    return pending;
 }
 
 QLMAttribute* QLMAppFrameworkClass::AddControlVariable(const CString& name, const CString& typeText)
@@ -241,8 +279,10 @@ QLMAttribute* QLMAppFrameworkClass::AddControlVariable(const CString& name, cons
     return attribute;
 }
 
-void QLMAppFrameworkClass::RemoveGuiReservedAttributes()
+void QLMAppFrameworkClass::RemoveGuiReservedAttributes(BOOL keepPending)
 {
+    const std::vector<std::pair<CString, CString>> pending =
+        keepPending ? GetPendingVariables() : std::vector<std::pair<CString, CString>>();
     QLMKernelInterface* kernel = GetKernelInterface();
     IKernelCommands* commands = kernel != nullptr ? kernel->GetCommands() : nullptr;
     if (commands == nullptr)
@@ -251,8 +291,11 @@ void QLMAppFrameworkClass::RemoveGuiReservedAttributes()
     QLMAttributeArray& attributes = GetAttributes();
     for (int i = 0; i < int(attributes.GetSize()); ++i)
     {
-        if (attributes[i]->GetDescription() == kGuiReserved)
-            reserved.push_back(attributes[i]);
+        if (attributes[i]->GetDescription() != kGuiReserved ||
+            std::any_of(pending.begin(), pending.end(),
+                        [&](const auto& entry) { return entry.first == attributes[i]->GetName(); }))
+            continue;
+        reserved.push_back(attributes[i]);
     }
     for (QLMAttribute* attribute : reserved)
         commands->DeleteAttribute(attribute);

@@ -12,6 +12,7 @@
 #include "quilma/codegen/CLWDataExchange.h"
 #include "quilma/codegen/CLWDialogControls.h"
 #include "quilma/codegen/CLWMemberTypes.h"
+#include "quilma/codegen/CLWWrittenBodies.h"
 #include "quilma/codegen/CLWProjectFiles.h"
 #include "quilma/codegen/CLWZoneSearch.h"
 #include "quilma/codegen/CodeGenModel.h"
@@ -299,6 +300,13 @@ BOOL UpdateClassCode(const CString& folder, QLMAppFrameworkClass* cls, int& skip
         cls->GetMethods(), "\n\t\t", [](QLMMethod* m) { return MemberCode::MethodDeclaration(m); }, files.name,
         unwrittenMethods);
     QLMMethodArray& methods = cls->GetMethods();
+    // The bodies as the user last wrote them there.
+    CString implementation, implementationPath;
+    if (CLWProjectFiles::Resolve(folder, files.implementationFile, implementationPath))
+        CLWProjectFiles::Read(implementationPath, implementation);
+    std::map<std::string, int> namesakes;
+    for (int i = 0; i < int(methods.GetSize()); ++i)
+        ++namesakes[methods[i]->GetName().str()];
     for (int i = 0; i < int(methods.GetSize()); ++i)
     {
         // A method left out of the declarations has no definition either.
@@ -306,7 +314,13 @@ BOOL UpdateClassCode(const CString& folder, QLMAppFrameworkClass* cls, int& skip
             continue;
         // The final-build form: the body as written, or the empty body; no
         // checked wrapper calling what nothing here defines.
-        texts.definitions += MemberCode::MethodDefinition(methods[i], 2);
+        CString definition = MemberCode::MethodDefinition(methods[i], 2);
+        // Overloads are told apart by their parameters, which the file's
+        // bodies are not found by.
+        if (namesakes[methods[i]->GetName().str()] == 1 && !methods[i]->GetName().IsEmpty() &&
+            methods[i]->GetName() != "~")
+            definition = CLWKeepWrittenBody(definition, implementation, files.name, methods[i]->GetName());
+        texts.definitions += definition;
         methods[i]->SetBodyFile(AfxPathJoin(folder, cls->GetImplementationFile()));
     }
     unwritten.insert(unwritten.end(), unwrittenMethods.begin(), unwrittenMethods.end());

@@ -1,7 +1,7 @@
 #include "quilma/codegen/CLWMemberTypes.h"
 
 #include "quilma/codegen/CLWDataExchange.h"
-#include "quilma/codegen/CodeGenModel.h"
+#include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMMember.h"
 #include "quilma/kernel/QLMModule.h"
@@ -13,18 +13,29 @@ namespace
 // The model's basic types that a framework project has a C++ type for.
 constexpr const char* kSpelledBasics[] = {"Integer", "Real", "Boolean", "String", "Char", "Void"};
 
-QLMModule* ModuleOf(QLMType* type, const char* name)
+QLMProject* OpenProject()
+{
+    QLMKernelInterface* kernel = GetKernelInterface();
+    return kernel != nullptr ? kernel->GetProject() : nullptr;
+}
+
+// Whether the type is a class of that module of the project's predefined
+// types (which a library of the project may hold).
+bool IsClassOf(QLMType* type, QLMModule* module)
 {
     auto* cls = dynamic_cast<QLMClass*>(type);
-    if (cls == nullptr)
-        return nullptr;
-    QLMModule* module = CodeGenModel::FindStandardModule(cls->GetProject(), name);
-    return module != nullptr && cls->GetOwner() == module ? module : nullptr;
+    return cls != nullptr && module != nullptr && cls->GetOwner() == module;
+}
+
+bool IsBasic(QLMType* type)
+{
+    QLMProject* project = OpenProject();
+    return project != nullptr && IsClassOf(type, project->GetPredefinedTypesModule());
 }
 
 bool IsSpelledBasic(QLMType* type)
 {
-    if (ModuleOf(type, "BasicTypes") == nullptr)
+    if (!IsBasic(type))
         return false;
     for (const char* name : kSpelledBasics)
         if (type->GetName() == name)
@@ -36,12 +47,12 @@ CString TypeTrouble(QLMType* type, const CString& what)
 {
     if (type == nullptr)
         return what + " has no type";
-    QLMProject* project = type->GetProject();
+    QLMProject* project = OpenProject();
     if (project != nullptr && type == project->GetUndefinedType())
         return what + " is of type Undefined";
-    if (ModuleOf(type, "BasicTypes") != nullptr && !IsSpelledBasic(type))
+    if (IsBasic(type) && !IsSpelledBasic(type))
         return what + " is of type " + type->GetName() + ", which only OCL knows";
-    if (ModuleOf(type, "CollectionTypes") != nullptr)
+    if (project != nullptr && IsClassOf(type, project->GetCollectionTypesModule()))
         return what + " is of type " + type->GetName() + ", an OCL collection the project has no class for";
     return CString();
 }

@@ -1,6 +1,7 @@
 #include "quilma/codegen/QLMAppFrameworkClass.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "framework/core/CArchive.h"
 #include "quilma/codegen/CLWAnaliser.h"
@@ -77,7 +78,24 @@ void QLMAppFrameworkClass::Serialize(CArchive& ar)
         ar << m_headerFile << m_implementationFile << m_baseClassName;
         ar.WriteObject(m_dialogObject);
         WriteObjectList(ar, m_handlers);
-        m_controlVariables.Serialize(ar);
+        // The pending variables ride in the same map under keys no variable
+        // can have, so that a project without any reads as before.
+        const std::vector<std::pair<CString, CString>> pending = GetPendingVariables();
+        if (pending.empty())
+        {
+            m_controlVariables.Serialize(ar);
+            return;
+        }
+        CMapStringToString stored(10);
+        for (POSITION p = m_controlVariables.GetStartPosition(); p != nullptr;)
+        {
+            CString name, control;
+            m_controlVariables.GetNextAssoc(p, name, control);
+            stored.SetAt(name, control);
+        }
+        for (const auto& [name, control] : pending)
+            stored.SetAt(kPendingKey + name, control);
+        stored.Serialize(ar);
         return;
     }
     ar >> m_headerFile >> m_implementationFile >> m_baseClassName;
@@ -91,6 +109,19 @@ void QLMAppFrameworkClass::Serialize(CArchive& ar)
     ReadObjectList(ar, m_handlers, RUNTIME_CLASS(QLMAppFrameworkMsgHandler), true, this);
     m_controlVariables.RemoveAll();
     m_controlVariables.Serialize(ar);
+    m_pendingVariables.clear();
+    std::vector<CString> pendingKeys;
+    for (POSITION p = m_controlVariables.GetStartPosition(); p != nullptr;)
+    {
+        CString name, control;
+        m_controlVariables.GetNextAssoc(p, name, control);
+        if (name.Left(int(std::strlen(kPendingKey))) != kPendingKey)
+            continue;
+        pendingKeys.push_back(name);
+        m_pendingVariables.emplace_back(name.Mid(int(std::strlen(kPendingKey))), control);
+    }
+    for (const CString& key : pendingKeys)
+        m_controlVariables.RemoveKey(key);
 }
 
 void QLMAppFrameworkClass::RemoveMsgHandler(QLMAppFrameworkMsgHandler* handler)

@@ -85,9 +85,8 @@ public:
 
     // ---- control variables made in the Class Wizard and not written yet
     // (name -> control identifier). A reload keeps them until an update
-    // writes them or the user removes the attribute. Not saved with the
-    // project: the update writes them into the sources that a reopened
-    // project reads.
+    // writes them or the user removes the attribute; the project keeps them
+    // as entries of the control-variable map under kPendingKey + name.
     void MarkVariablePending(const CString& name, const CString& controlId);
     void RenamePendingVariable(const CString& from, const CString& to);
     // The pending variables whose attributes the class still has.
@@ -109,6 +108,9 @@ public:
 
     // The description that marks an attribute as a control variable.
     static constexpr const char* kGuiReserved = "GUIReserved";
+    // The key prefix of a pending variable in the saved map: a blank, which
+    // no member name holds.
+    static constexpr const char* kPendingKey = " pending ";
 
 private:
     QLMMsgHandlerArray m_handlers;

@@ -485,6 +485,25 @@ TEST_F(VcAtlasRoad, WhatTheClassWizardMadeOutlivesReloadsUntilTheUpdateAfterTheC
     EXPECT_TRUE(SaidSomething("CCompass: OnSize (WM_SIZE) made in the Class Wizard")) << Lines();
     EXPECT_TRUE(SaidSomething("CAtlasDlg: the control variable m_strName made in the Class Wizard")) << Lines();
 
+    // Saved, reopened and reloaded, the project still has them.
+    chosenPaths = {(dir / "saved" / "World").string()};
+    fs::create_directories(dir / "saved");
+    ChooseFileItem("Save Project As...");
+    const fs::path saved = dir / "saved" / "World" / "World.prj";
+    ASSERT_TRUE(fs::exists(saved));
+    answers = {IDNO};
+    ASSERT_TRUE(app->CloseProject());
+    answers.clear();
+    chosenPaths = {saved.string()};
+    app->OnOpenProject();
+    AfxPumpMessages();
+    OpenClassDiagram();
+    AfxPumpMessages();
+    ClearOutput();
+    Choose("&Reload VC++ project");
+    EXPECT_EQ(HandlerMessages("CCompass"), std::vector<std::string>{"WM_SIZE"}) << Lines();
+    EXPECT_EQ(Variables("CAtlasDlg"), (std::vector<std::string>{"m_oldList", "m_places", "m_strName"})) << Lines();
+
     // The update fails for the compass, and the log says what to do.
     ClearOutput();
     hook.messageBoxes.clear();

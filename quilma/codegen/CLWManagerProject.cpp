@@ -512,22 +512,27 @@ void KeepPendingVariables(QLMAppFrameworkClass* cls, const std::vector<std::pair
 // What the Class Wizard made that is in no file yet, and stays in the model.
 void ReportPendingWork(QLMAppFrameworkClass* cls)
 {
-    CString pending;
+    std::vector<CString> pending;
     QLMMsgHandlerArray& handlers = cls->GetMsgHandlers();
     for (int i = 0; i < int(handlers.GetSize()); ++i)
         if (handlers[i]->GetBodyTextState() == 0)
-            pending += (pending.IsEmpty() ? "" : ", ") + CLWAnaliser::GetMessageHandlerName(handlers[i]->GetName()) +
-                       " (" + handlers[i]->GetName() + ")";
+            pending.push_back(CLWAnaliser::GetMessageHandlerName(handlers[i]->GetName()) + " (" +
+                              handlers[i]->GetName() + ")");
     for (const CLWDialogControl& control : CLWDialogControls(cls->GetDialogObject()))
         for (QLMMethod* handler : control.handlers)
             if (handler->GetBodyTextState() == 0)
-                pending += (pending.IsEmpty() ? "" : ", ") + CString("the handler of ") + control.resourceId + " : " +
-                           handler->GetName();
+                pending.push_back("the handler of " + control.resourceId + " : " + handler->GetName());
     for (const auto& [name, controlId] : cls->GetPendingVariables())
-        pending += (pending.IsEmpty() ? "" : ", ") + CString("the control variable ") + name;
-    if (!pending.IsEmpty())
-        Log(cls->GetName() + ": " + pending + " made in the Class Wizard " +
-            "are not in its files yet; they stay in the model until Update code from model writes them.");
+        pending.push_back("the control variable " + name);
+    if (pending.empty())
+        return;
+    CString listed;
+    for (const CString& item : pending)
+        listed += (listed.IsEmpty() ? "" : ", ") + item;
+    const bool one = pending.size() == 1;
+    Log(cls->GetName() + ": " + listed + " made in the Class Wizard " + (one ? "is" : "are") +
+        " not in its files yet; " + (one ? "it stays" : "they stay") +
+        " in the model until Update code from model writes " + (one ? "it." : "them."));
 }
 
 } // namespace
@@ -819,16 +824,20 @@ int CLWManager::SynchronizeModel(const CString& folder, const CString& clwFileNa
                     cls->ClearHandlers(TRUE);
                     cls->RemoveGuiReservedAttributes(TRUE);
                 }
+                // A class whose files could not be read is not as its files give it.
+                bool unread = false;
                 if (analyser.ReadMessageMap(cls) != 0)
                 {
                     ReportUnreadClass(cls, name);
-                    changed = true;
+                    changed = unread = true;
                 }
                 if (analyser.ReadDataZones(cls) != 0)
                 {
                     ReportUnreadClass(cls, name);
-                    changed = true;
+                    changed = unread = true;
                 }
+                if (unread)
+                    ++changes;
                 if (before)
                 {
                     KeepPendingVariables(cls, pending);

@@ -482,7 +482,12 @@ TEST_F(VcAtlasRoad, WhatTheClassWizardMadeOutlivesReloadsUntilTheUpdateAfterTheC
     Choose("&Reload VC++ project");
     EXPECT_EQ(HandlerMessages("CCompass"), std::vector<std::string>{"WM_SIZE"}) << Lines();
     EXPECT_EQ(Variables("CAtlasDlg"), (std::vector<std::string>{"m_oldList", "m_places", "m_strName"})) << Lines();
-    EXPECT_TRUE(SaidSomething("CCompass: OnSize (WM_SIZE) made in the Class Wizard")) << Lines();
+    EXPECT_TRUE(Said("CCompass: OnSize (WM_SIZE) made in the Class Wizard is not in its files yet; it stays in the "
+                     "model until Update code from model writes it."))
+        << Lines();
+    // The compass's header could not be read: the reload does not say its
+    // classes are as their files give them.
+    EXPECT_FALSE(SaidSomething("nothing changed")) << Lines();
     EXPECT_TRUE(SaidSomething("CAtlasDlg: the control variable m_strName made in the Class Wizard")) << Lines();
 
     // Saved, reopened and reloaded, the project still has them.

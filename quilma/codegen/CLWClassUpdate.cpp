@@ -101,6 +101,45 @@ void StartValues(CString& implementation, const CLWClassFiles& files, const std:
             DescribeZoneTrouble(FindZone(implementation, begin, end, false), files.implementationFile, begin, end));
     }
 }
+
+// The lines of text, each without its line end and surrounding blanks; blank
+// lines are none.
+std::map<std::string, int> LineCounts(const CString& text)
+{
+    std::map<std::string, int> counts;
+    const std::string& bytes = text.str();
+    std::size_t start = 0;
+    while (start < bytes.size())
+    {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string::npos)
+            end = bytes.size();
+        std::string line = bytes.substr(start, end - start);
+        const std::size_t first = line.find_first_not_of(" \t\r");
+        if (first != std::string::npos)
+        {
+            line = line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
+            ++counts[line];
+        }
+        start = end + 1;
+    }
+    return counts;
+}
+
+// Every line the update takes out of a user's file, named: nothing of what
+// the user wrote goes without a word.
+void NoteRemovedLines(const CString& before, const CString& after, const CString& fileName,
+                      std::vector<CString>& notes)
+{
+    const std::map<std::string, int> now = LineCounts(after);
+    for (const auto& [line, count] : LineCounts(before))
+    {
+        const auto kept = now.find(line);
+        const int left = kept != now.end() ? kept->second : 0;
+        for (int i = left; i < count; ++i)
+            notes.push_back(fileName + ": the update took out the line " + CString(line));
+    }
+}
 } // namespace
 
 CLWClassUpdate CLWUpdateClassFiles(const CString& folder, const CLWClassFiles& files, const CLWClassTexts& texts)
@@ -115,6 +154,8 @@ CLWClassUpdate CLWUpdateClassFiles(const CString& folder, const CLWClassFiles& f
     }
     CString& header = sources.Header();
     CString& implementation = sources.Implementation();
+    const CString headerBefore = header;
+    const CString implementationBefore = implementation;
     const CString& name = files.name;
     auto failed = [&](const char* error, std::vector<CString> problems) {
         update.failures.push_back({error, std::move(problems)});
@@ -186,6 +227,8 @@ CLWClassUpdate CLWUpdateClassFiles(const CString& folder, const CLWClassFiles& f
         update.removedReport.Empty();
         return update;
     }
+    NoteRemovedLines(headerBefore, header, files.headerFile, update.notes);
+    NoteRemovedLines(implementationBefore, implementation, files.implementationFile, update.notes);
     if (!sources.Save())
     {
         update.handlersWritten.clear();

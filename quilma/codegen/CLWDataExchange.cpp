@@ -46,6 +46,10 @@ CString CLWDeclaredType(const CString& type)
         return "double";
     if (type == "String")
         return "CString";
+    if (type == "Char")
+        return "char";
+    if (type == "Void")
+        return "void";
     return type;
 }
 

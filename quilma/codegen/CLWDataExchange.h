@@ -14,7 +14,9 @@ bool CLWIsValueType(const CString& type);
 // "CString" gives "String"); any other text as it is.
 CString CLWModelTypeOf(const CString& type);
 // The C++ type a variable of that type is declared with ("Integer" gives
-// "int", "Boolean" "BOOL", "Real" "double", "String" "CString").
+// "int", "Boolean" "BOOL", "Real" "double", "String" "CString", "Char"
+// "char", "Void" "void"): the one spelling of the model's basic types in
+// the project's sources.
 CString CLWDeclaredType(const CString& type);
 // The data exchange function for a variable of that type bound to a control
 // of that kind: DDX_Control for a control class; for a value DDX_Radio (a

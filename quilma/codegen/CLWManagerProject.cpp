@@ -11,8 +11,11 @@
 #include "quilma/codegen/CLWControlClass.h"
 #include "quilma/codegen/CLWDataExchange.h"
 #include "quilma/codegen/CLWDialogControls.h"
+#include "quilma/codegen/CLWMemberTypes.h"
+#include "quilma/codegen/CLWWrittenBodies.h"
 #include "quilma/codegen/CLWProjectFiles.h"
 #include "quilma/codegen/CLWZoneSearch.h"
+#include "quilma/codegen/CodeGenModel.h"
 #include "quilma/codegen/CodeGenPorts.h"
 #include "quilma/codegen/MemberCode.h"
 #include "quilma/codegen/QLMAppFrameworkClass.h"
@@ -31,6 +34,7 @@
 #include "quilma/kernel/QLMType.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -146,22 +150,32 @@ void RelayBoxes(CGraficDoc* document, const std::vector<QLMAppFrameworkClass*>& 
     document->UpdateAllViews(0);
 }
 
-// The member text of one kind of member, under the three visibility headings.
+// The member text of one kind of member, under the three access headings,
+// the sections the generator declares members in. A member the project's
+// sources could not compile is left out and named in unwritten.
 template <typename Member, typename Text>
-CString ByVisibility(CArray<Member*, Member*>& members, const char* indent, Text text)
+CString ByAccess(CArray<Member*, Member*>& members, const char* indent, Text text, const CString& className,
+                 std::vector<CString>& unwritten)
 {
     static const char* const headings[] = {"\n\tpublic:", "\n\tprotected:", "\n\tprivate:"};
     CString result;
-    for (int visibility = 0; visibility < 3; ++visibility)
+    for (int access = 0; access < 3; ++access)
     {
         bool first = true;
         for (int i = 0; i < int(members.GetSize()); ++i)
         {
             Member* member = members[i];
-            if (member->GetVisibility() != visibility || member->GetDescription() == QLMAppFrameworkClass::kGuiReserved)
+            if (CodeGenModel::MemberAccess(member) != access ||
+                member->GetDescription() == QLMAppFrameworkClass::kGuiReserved)
                 continue;
+            if (const CString reason = CLWUnwritableReason(member); !reason.IsEmpty())
+            {
+                unwritten.push_back(className + "::" + member->GetSignatureText() + " was not written: " + reason +
+                                    "; give it a type the project knows and update again.");
+                continue;
+            }
             if (first)
-                result += headings[visibility];
+                result += headings[access];
             first = false;
             result += indent + text(member) + ";";
         }
@@ -266,24 +280,50 @@ HandlerModel HandlersOf(QLMAppFrameworkClass* cls)
 
 // Writes the five kinds of text of one class into both of its files, or
 // into neither when a zone it needs is not whole; TRUE when it wrote.
-BOOL UpdateClassCode(const CString& folder, QLMAppFrameworkClass* cls)
+BOOL UpdateClassCode(const CString& folder, QLMAppFrameworkClass* cls, int& skipped)
 {
     const CLWClassFiles files{cls->GetName(), cls->GetBaseClassName(), cls->GetHeaderFile(),
                               cls->GetImplementationFile()};
+    // The project's sources know the framework's types, not the support
+    // library's.
+    const CodeGenModel::TypeSpellingScope spelling(&CLWSpelledType);
+    std::vector<CString> unwritten;
     CLWClassTexts texts;
-    texts.attributes = ByVisibility(cls->GetAttributes(), "\n\t",
-                                    [](QLMAttribute* a) { return MemberCode::AttributeDeclaration(a); });
+    texts.attributes = ByAccess(
+        cls->GetAttributes(), "\n\t", [](QLMAttribute* a) { return MemberCode::AttributeDeclaration(a); },
+        files.name, unwritten);
     texts.hasDialog = cls->GetDialogObject() != nullptr;
     if (texts.hasDialog)
         ControlVariableTexts(cls, texts.members, texts.exchange, texts.startValues);
-    texts.methods =
-        ByVisibility(cls->GetMethods(), "\n\t\t", [](QLMMethod* m) { return MemberCode::MethodDeclaration(m); });
+    std::vector<CString> unwrittenMethods;
+    texts.methods = ByAccess(
+        cls->GetMethods(), "\n\t\t", [](QLMMethod* m) { return MemberCode::MethodDeclaration(m); }, files.name,
+        unwrittenMethods);
     QLMMethodArray& methods = cls->GetMethods();
+    // The bodies as the user last wrote them there.
+    CString implementation, implementationPath;
+    if (CLWProjectFiles::Resolve(folder, files.implementationFile, implementationPath))
+        CLWProjectFiles::Read(implementationPath, implementation);
+    std::map<std::string, int> namesakes;
+    for (int i = 0; i < int(methods.GetSize()); ++i)
+        ++namesakes[methods[i]->GetName().str()];
     for (int i = 0; i < int(methods.GetSize()); ++i)
     {
-        texts.definitions += MemberCode::MethodDefinition(methods[i], 1);
+        // A method left out of the declarations has no definition either.
+        if (!CLWUnwritableReason(methods[i]).IsEmpty())
+            continue;
+        // The final-build form: the body as written, or the empty body; no
+        // checked wrapper calling what nothing here defines.
+        CString definition = MemberCode::MethodDefinition(methods[i], 2);
+        // Overloads are told apart by their parameters, which the file's
+        // bodies are not found by.
+        if (namesakes[methods[i]->GetName().str()] == 1 && !methods[i]->GetName().IsEmpty() &&
+            methods[i]->GetName() != "~")
+            definition = CLWKeepWrittenBody(definition, implementation, files.name, methods[i]->GetName());
+        texts.definitions += definition;
         methods[i]->SetBodyFile(AfxPathJoin(folder, cls->GetImplementationFile()));
     }
+    unwritten.insert(unwritten.end(), unwrittenMethods.begin(), unwrittenMethods.end());
     const HandlerModel handlers = HandlersOf(cls);
     texts.handlers = handlers.spec;
 
@@ -318,7 +358,11 @@ BOOL UpdateClassCode(const CString& folder, QLMAppFrameworkClass* cls)
     }
     for (const CString& note : update.notes)
         Log(note);
+    for (const CString& member : unwritten)
+        Log(member);
+    skipped += int(unwritten.size());
     // Their code is in the files now.
+    cls->ClearPendingVariables();
     for (const CLWHandlerRef& ref : update.handlersWritten)
         handlers.At(ref)->SetBodyTextState(1);
     if (!update.removedReport.IsEmpty())
@@ -414,6 +458,83 @@ int ReportClassChanges(QLMAppFrameworkClass* cls, const ClassState& before, cons
     return changes;
 }
 
+// The header and implementation files the ClassWizard file lists for a
+// class the model has: a corrected name is taken, and told; the number of
+// names that changed.
+int TakeListedFiles(QLMAppFrameworkClass* cls, const CString& description, const CString& clwFileName)
+{
+    const std::vector<CString> words = SplitWords(description, "|");
+    int changes = 0;
+    auto take = [&](std::size_t word, const CString& now, void (QLMAppFrameworkClass::*set)(const CString&),
+                    const char* what) {
+        if (words.size() <= word || words[word].IsEmpty() || words[word] == now)
+            return;
+        Log(cls->GetName() + ": the " + what + " is " + words[word] + " now (it was " + now + "), as " + clwFileName +
+            " gives it.");
+        (cls->*set)(words[word]);
+        ++changes;
+    };
+    take(1, cls->GetHeaderFile(), &QLMAppFrameworkClass::SetHeaderFile, "header file");
+    take(2, cls->GetImplementationFile(), &QLMAppFrameworkClass::SetImplementationFile, "implementation file");
+    return changes;
+}
+
+// The pending control variables bound again after their class's data map
+// was read back: a variable the sources still give to the same control (the
+// name before a rename in the wizard) gives way to the pending one.
+void KeepPendingVariables(QLMAppFrameworkClass* cls, const std::vector<std::pair<CString, CString>>& pending)
+{
+    CMapStringToString& variables = cls->GetControlVariables();
+    QLMKernelInterface* kernel = GetKernelInterface();
+    IKernelCommands* commands = kernel != nullptr ? kernel->GetCommands() : nullptr;
+    for (const auto& [name, controlId] : pending)
+    {
+        std::vector<CString> replaced;
+        for (POSITION p = variables.GetStartPosition(); p != nullptr;)
+        {
+            CString variable, id;
+            variables.GetNextAssoc(p, variable, id);
+            if (id == controlId && variable != name)
+                replaced.push_back(variable);
+        }
+        for (const CString& variable : replaced)
+        {
+            variables.RemoveKey(variable);
+            QLMAttribute* attribute = cls->FindAttributeByName(variable);
+            if (attribute != nullptr && commands != nullptr &&
+                attribute->GetDescription() == QLMAppFrameworkClass::kGuiReserved)
+                commands->DeleteAttribute(attribute);
+        }
+        variables.SetAt(name, controlId);
+    }
+}
+
+// What the Class Wizard made that is in no file yet, and stays in the model.
+void ReportPendingWork(QLMAppFrameworkClass* cls)
+{
+    std::vector<CString> pending;
+    QLMMsgHandlerArray& handlers = cls->GetMsgHandlers();
+    for (int i = 0; i < int(handlers.GetSize()); ++i)
+        if (handlers[i]->GetBodyTextState() == 0)
+            pending.push_back(CLWAnaliser::GetMessageHandlerName(handlers[i]->GetName()) + " (" +
+                              handlers[i]->GetName() + ")");
+    for (const CLWDialogControl& control : CLWDialogControls(cls->GetDialogObject()))
+        for (QLMMethod* handler : control.handlers)
+            if (handler->GetBodyTextState() == 0)
+                pending.push_back("the handler of " + control.resourceId + " : " + handler->GetName());
+    for (const auto& [name, controlId] : cls->GetPendingVariables())
+        pending.push_back("the control variable " + name);
+    if (pending.empty())
+        return;
+    CString listed;
+    for (const CString& item : pending)
+        listed += (listed.IsEmpty() ? "" : ", ") + item;
+    const bool one = pending.size() == 1;
+    Log(cls->GetName() + ": " + listed + " made in the Class Wizard " + (one ? "is" : "are") +
+        " not in its files yet; " + (one ? "it stays" : "they stay") +
+        " in the model until Update code from model writes " + (one ? "it." : "them."));
+}
+
 } // namespace
 
 int CLWManager::ReportOpenZones(const CString& folder, QLMAppFrameworkClass* cls, BOOL readBefore)
@@ -487,6 +608,17 @@ int CLWManager::AttachProject(CGraficDoc* classDiagram)
     if (name.IsEmpty())
         return 0;
     const CString clwFileName = name + ".clw";
+    // A folder without its ClassWizard file is no project: nothing is
+    // attached, so that the user can choose again.
+    CString clwPath, clwBytes;
+    if (!(CLWProjectFiles::Resolve(folder, clwFileName, clwPath) && CLWProjectFiles::Read(clwPath, clwBytes)))
+    {
+        CodeGenMessage(CLWProjectFiles::DescribeUnreadable(folder, clwFileName) +
+                           ": nothing was attached. Choose the folder of the Visual C++ project, the one that holds "
+                           "its .clw file named after the folder.",
+                       CodeGenIcon::Exclamation);
+        return 0;
+    }
 
     IKernelApplication* application = kernel->GetApplication();
     if (application != nullptr)
@@ -675,6 +807,7 @@ int CLWManager::SynchronizeModel(const CString& folder, const CString& clwFileNa
                     cls = static_cast<QLMAppFrameworkClass*>(known);
                     before = StateOf(cls);
                     cls->BindDialogObject(FindDialogFor(analyser, name));
+                    changes += TakeListedFiles(cls, description, clwFileName);
                 }
                 ReportLostDialog(analyser, cls, ResourceFileName(clwFileName));
                 // A zone without its end is read as the update reads it: not at all.
@@ -684,23 +817,33 @@ int CLWManager::SynchronizeModel(const CString& folder, const CString& clwFileNa
                     relaid.push_back(cls);
                     continue;
                 }
+                std::vector<std::pair<CString, CString>> pending;
                 if (before)
                 {
-                    cls->ClearHandlers();
-                    cls->RemoveGuiReservedAttributes();
+                    pending = cls->GetPendingVariables();
+                    cls->ClearHandlers(TRUE);
+                    cls->RemoveGuiReservedAttributes(TRUE);
                 }
+                // A class whose files could not be read is not as its files give it.
+                bool unread = false;
                 if (analyser.ReadMessageMap(cls) != 0)
                 {
                     ReportUnreadClass(cls, name);
-                    changed = true;
+                    changed = unread = true;
                 }
                 if (analyser.ReadDataZones(cls) != 0)
                 {
                     ReportUnreadClass(cls, name);
-                    changed = true;
+                    changed = unread = true;
                 }
+                if (unread)
+                    ++changes;
                 if (before)
+                {
+                    KeepPendingVariables(cls, pending);
+                    ReportPendingWork(cls);
                     changes += ReportClassChanges(cls, *before, StateOf(cls));
+                }
                 relaid.push_back(cls);
             }
             for (POSITION p = model.GetStartPosition(); p != nullptr;)
@@ -752,12 +895,13 @@ void CLWManager::UpdateCodeFromModel()
     CollectFrameworkClasses(classes, 0);
     BOOL done = TRUE;
     int failed = 0;
+    int skipped = 0;
     for (POSITION p = classes.GetStartPosition(); p != nullptr;)
     {
         CString name;
         CObject* object = nullptr;
         classes.GetNextAssoc(p, name, object);
-        if (!UpdateClassCode(m_clwPath, static_cast<QLMAppFrameworkClass*>(object)))
+        if (!UpdateClassCode(m_clwPath, static_cast<QLMAppFrameworkClass*>(object), skipped))
         {
             done = FALSE;
             ++failed;
@@ -765,16 +909,36 @@ void CLWManager::UpdateCodeFromModel()
     }
     // The methods' source files changed.
     PropertyPages::RefreshShown();
-    if (!done)
+    if (!done || skipped > 0)
         ShowOutputFrom(firstLine);
-    if (done)
+    if (done && skipped == 0)
         CodeGenMessage("Update succesfully completed.");
+    else if (done)
+        CodeGenMessage(CString("Update code from model wrote the classes' files, but ") + std::to_string(skipped).c_str() +
+                           (skipped == 1 ? " member was" : " members were") +
+                           " left out: the output window names them.",
+                       CodeGenIcon::Exclamation);
     else
         CodeGenMessage(CString("Update code from model failed for ") + std::to_string(failed).c_str() +
                            (failed == 1 ? " class" : " classes") +
                            ": their files were left as they were. The output window says why.",
                        CodeGenIcon::Stop);
 }
+
+namespace
+{
+// The ClassWizard files of a folder, by name.
+std::vector<CString> ClwFilesIn(const CString& folder)
+{
+    std::vector<CString> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.str(), error))
+        if (entry.is_regular_file(error) && entry.path().extension() == ".clw")
+            names.push_back(CString(entry.path().filename().string()));
+    std::sort(names.begin(), names.end(), [](const CString& a, const CString& b) { return a.str() < b.str(); });
+    return names;
+}
+} // namespace
 
 void CLWManager::ChangeProjectPath()
 {
@@ -783,14 +947,40 @@ void CLWManager::ChangeProjectPath()
     if (application == nullptr || !application->ChooseFolder(folder))
         return;
     folder = NormalFolder(folder);
+    // The ClassWizard file keeps its name when the folder holds it; else the
+    // one named after the folder, else the folder's only one.
+    CString clwFileName = m_clwFileName;
+    const std::vector<CString> found = ClwFilesIn(folder);
+    auto holds = [&](const CString& name) { return std::find(found.begin(), found.end(), name) != found.end(); };
+    const CString named = folder.Mid(folder.ReverseFind('/') + 1) + ".clw";
+    if (!holds(clwFileName))
+    {
+        if (holds(named))
+            clwFileName = named;
+        else if (found.size() == 1)
+            clwFileName = found.front();
+    }
     m_clwPath = folder;
+    if (clwFileName != m_clwFileName)
+    {
+        Log("Change VC++ project path: the ClassWizard file is " + AfxPathJoin(folder, clwFileName) + " now (it was " +
+            m_clwFileName + ").");
+        m_clwFileName = clwFileName;
+    }
     // A folder without the ClassWizard file fails the next reload and
     // update: the user learns it now, while the path is fresh in mind.
     CString path, bytes;
     if (!m_clwFileName.IsEmpty() &&
         !(CLWProjectFiles::Resolve(folder, m_clwFileName, path) && CLWProjectFiles::Read(path, bytes)))
+    {
+        CString others;
+        for (const CString& name : found)
+            others += (others.IsEmpty() ? "" : ", ") + name;
         CodeGenMessage(folder + " holds no " + m_clwFileName + " (" +
                            CLWProjectFiles::DescribeUnreadable(folder, m_clwFileName) +
-                           "): Reload VC++ project and Update code from model fail until it is there.",
+                           "): Reload VC++ project and Update code from model fail until it is there." +
+                           (others.IsEmpty() ? CString()
+                                             : " It holds " + others + ", none named after the folder: rename the project's own after it."),
                        CodeGenIcon::Exclamation);
+    }
 }

@@ -42,12 +42,6 @@ bool IsMfcProject()
 
 const char* const kAccessHeadings[] = {"\npublic:", "\nprotected:", "\nprivate:"};
 
-int AccessOf(QLMMember* member)
-{
-    const int access = member->GetAccess();
-    return access >= 0 && access <= 2 ? access : 0;
-}
-
 void AppendHead(CString& text, QLMClass* cls)
 {
     // The defaults of value arguments stand in the forward declaration only
@@ -78,7 +72,7 @@ void AppendAttributes(CString& text, QLMClass* cls)
         for (int i = 0; i < int(attributes.GetSize()); ++i)
         {
             QLMAttribute* attribute = attributes[i];
-            if (AccessOf(attribute) != access)
+            if (MemberAccess(attribute) != access)
                 continue;
             if (first)
                 text += kAccessHeadings[access];
@@ -99,7 +93,7 @@ void AppendMethods(CString& text, QLMClass* cls)
         bool first = true;
         for (int i = 0; i < int(methods.GetSize()); ++i)
         {
-            if (AccessOf(methods[i]) != access)
+            if (MemberAccess(methods[i]) != access)
                 continue;
             if (first)
                 text += kAccessHeadings[access];

@@ -182,10 +182,27 @@ void GetAssociationEndNames(QLMClass* cls, CStringArray& names)
         names.Add((*roles)[i]->GetName());
 }
 
+namespace
+{
+TypeSpellingScope::Spelling g_spelling = nullptr;
+} // namespace
+
+TypeSpellingScope::TypeSpellingScope(Spelling spelling) : m_previous(g_spelling) { g_spelling = spelling; }
+
+TypeSpellingScope::~TypeSpellingScope() { g_spelling = m_previous; }
+
 CString GetTypeText(QLMProperty* property)
 {
     QLMType* type = property->GetType();
-    return type != nullptr ? type->GetCppLabel() : CString();
+    if (type == nullptr)
+        return CString();
+    return g_spelling != nullptr ? g_spelling(type) : type->GetCppLabel();
+}
+
+int MemberAccess(QLMMember* member)
+{
+    const int access = member->GetAccess();
+    return access >= 0 && access <= 2 ? access : 0;
 }
 
 CString GetModifiers(QLMProperty* property)

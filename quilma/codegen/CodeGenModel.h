@@ -15,6 +15,7 @@ class QLMMember;
 class QLMMethod;
 class QLMRelation;
 class QLMSemanticInfo;
+class QLMType;
 
 using QLMModuleConstArray = CArray<QLMModule*, QLMModule*>;
 
@@ -50,8 +51,27 @@ CString GetBaseText(QLMRelation* inheritance, bool withFormalNames);
 // The names of the navigable association ends reachable from the class.
 void GetAssociationEndNames(QLMClass* cls, CStringArray& names);
 
-// The C++ spelling of the property's type (empty untyped).
+// The C++ spelling of the property's type (empty untyped): the type's C++
+// label, or what the spelling in force makes of the type.
 CString GetTypeText(QLMProperty* property);
+// While it lives, the member texts spell types its way: a writer into a
+// project that does not include the generated code's support library
+// spells the model's basic types as that project does.
+class TypeSpellingScope
+{
+public:
+    using Spelling = CString (*)(QLMType* type);
+    explicit TypeSpellingScope(Spelling spelling);
+    ~TypeSpellingScope();
+    TypeSpellingScope(const TypeSpellingScope&) = delete;
+    TypeSpellingScope& operator=(const TypeSpellingScope&) = delete;
+
+private:
+    Spelling m_previous;
+};
+// The section a member is declared in: its access (0 public, 1 protected,
+// 2 private), public when the access is none of these.
+int MemberAccess(QLMMember* member);
 // "*" when Pointer, then "&" when Reference.
 CString GetModifiers(QLMProperty* property);
 // A method returns a value when its type is not "Void" or it is a pointer.

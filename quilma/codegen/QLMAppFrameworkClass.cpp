@@ -1,5 +1,8 @@
 #include "quilma/codegen/QLMAppFrameworkClass.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "framework/core/PathUtil.h"
 
 #include "framework/core/CArchive.h"
@@ -77,7 +80,24 @@ void QLMAppFrameworkClass::Serialize(CArchive& ar)
         ar << m_headerFile << m_implementationFile << m_baseClassName;
         ar.WriteObject(m_dialogObject);
         WriteObjectList(ar, m_handlers);
-        m_controlVariables.Serialize(ar);
+        // The pending variables ride in the same map under keys no variable
+        // can have, so that a project without any reads as before.
+        const std::vector<std::pair<CString, CString>> pending = GetPendingVariables();
+        if (pending.empty())
+        {
+            m_controlVariables.Serialize(ar);
+            return;
+        }
+        CMapStringToString stored(10);
+        for (POSITION p = m_controlVariables.GetStartPosition(); p != nullptr;)
+        {
+            CString name, control;
+            m_controlVariables.GetNextAssoc(p, name, control);
+            stored.SetAt(name, control);
+        }
+        for (const auto& [name, control] : pending)
+            stored.SetAt(kPendingKey + name, control);
+        stored.Serialize(ar);
         return;
     }
     ar >> m_headerFile >> m_implementationFile >> m_baseClassName;
@@ -91,6 +111,19 @@ void QLMAppFrameworkClass::Serialize(CArchive& ar)
     ReadObjectList(ar, m_handlers, RUNTIME_CLASS(QLMAppFrameworkMsgHandler), true, this);
     m_controlVariables.RemoveAll();
     m_controlVariables.Serialize(ar);
+    m_pendingVariables.clear();
+    std::vector<CString> pendingKeys;
+    for (POSITION p = m_controlVariables.GetStartPosition(); p != nullptr;)
+    {
+        CString name, control;
+        m_controlVariables.GetNextAssoc(p, name, control);
+        if (name.Left(int(std::strlen(kPendingKey))) != kPendingKey)
+            continue;
+        pendingKeys.push_back(name);
+        m_pendingVariables.emplace_back(name.Mid(int(std::strlen(kPendingKey))), control);
+    }
+    for (const CString& key : pendingKeys)
+        m_controlVariables.RemoveKey(key);
 }
 
 void QLMAppFrameworkClass::RemoveMsgHandler(QLMAppFrameworkMsgHandler* handler)
@@ -179,12 +212,17 @@ QLMMethod* QLMAppFrameworkClass::GetMsgHandlerAt(int index)
     return index >= 0 && index < int(m_handlers.GetSize()) ? m_handlers[index] : nullptr;
 }
 
-void QLMAppFrameworkClass::ClearHandlers()
+void QLMAppFrameworkClass::ClearHandlers(BOOL keepPending)
 {
-    // Each detach takes the handler out of the list it is read from.
-    while (m_handlers.GetSize() > 0)
+    // Made in the wizard and written by no update yet.
+    auto kept = [keepPending](QLMMethod* handler) { return keepPending && handler->GetBodyTextState() == 0; };
+    std::vector<QLMAppFrameworkMsgHandler*> own;
+    for (int i = 0; i < int(m_handlers.GetSize()); ++i)
+        if (!kept(m_handlers[i]))
+            own.push_back(m_handlers[i]);
+    for (QLMAppFrameworkMsgHandler* handler : own)
     {
-        QLMAppFrameworkMsgHandler* handler = m_handlers[0];
+        // The detach takes the handler out of the list it is read from.
         handler->Detach();
         // A handler whose owner is not this class would stay listed.
         RemoveMsgHandler(handler);
@@ -193,10 +231,41 @@ void QLMAppFrameworkClass::ClearHandlers()
     {
         for (QLMMethod* handler : control.handlers)
         {
-            if (auto* own = dynamic_cast<QLMAppFrameworkMsgHandler*>(handler))
-                own->Detach();
+            if (auto* handlerOfControl = dynamic_cast<QLMAppFrameworkMsgHandler*>(handler);
+                handlerOfControl != nullptr && !kept(handler))
+                handlerOfControl->Detach();
         }
     }
+}
+
+void QLMAppFrameworkClass::MarkVariablePending(const CString& name, const CString& controlId)
+{
+    for (auto& [variable, control] : m_pendingVariables)
+        if (variable == name)
+        {
+            control = controlId;
+            return;
+        }
+    m_pendingVariables.emplace_back(name, controlId);
+}
+
+void QLMAppFrameworkClass::RenamePendingVariable(const CString& from, const CString& to)
+{
+    for (auto& [variable, control] : m_pendingVariables)
+        if (variable == from)
+            variable = to;
+}
+
+std::vector<std::pair<CString, CString>> QLMAppFrameworkClass::GetPendingVariables()
+{
+    std::vector<std::pair<CString, CString>> pending;
+    for (const auto& [name, control] : m_pendingVariables)
+        if (QLMAttribute* attribute = FindAttributeByName(name);
+            attribute != nullptr && attribute->GetDescription() == kGuiReserved)
+            pending.emplace_back(name, control);
+    // Removed by the user: no longer pending.
+    m_pendingVariables = pending;
+    return pending;
 }
 
 QLMAttribute* QLMAppFrameworkClass::AddControlVariable(const CString& name, const CString& typeText)
@@ -243,8 +312,10 @@ QLMAttribute* QLMAppFrameworkClass::AddControlVariable(const CString& name, cons
     return attribute;
 }
 
-void QLMAppFrameworkClass::RemoveGuiReservedAttributes()
+void QLMAppFrameworkClass::RemoveGuiReservedAttributes(BOOL keepPending)
 {
+    const std::vector<std::pair<CString, CString>> pending =
+        keepPending ? GetPendingVariables() : std::vector<std::pair<CString, CString>>();
     QLMKernelInterface* kernel = GetKernelInterface();
     IKernelCommands* commands = kernel != nullptr ? kernel->GetCommands() : nullptr;
     if (commands == nullptr)
@@ -253,8 +324,11 @@ void QLMAppFrameworkClass::RemoveGuiReservedAttributes()
     QLMAttributeArray& attributes = GetAttributes();
     for (int i = 0; i < int(attributes.GetSize()); ++i)
     {
-        if (attributes[i]->GetDescription() == kGuiReserved)
-            reserved.push_back(attributes[i]);
+        if (attributes[i]->GetDescription() != kGuiReserved ||
+            std::any_of(pending.begin(), pending.end(),
+                        [&](const auto& entry) { return entry.first == attributes[i]->GetName(); }))
+            continue;
+        reserved.push_back(attributes[i]);
     }
     for (QLMAttribute* attribute : reserved)
         commands->DeleteAttribute(attribute);

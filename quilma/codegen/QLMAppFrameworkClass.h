@@ -9,6 +9,9 @@
 #include "quilma/kernel/AppFrameworkClassPort.h"
 #include "quilma/kernel/QLMSimpleClass.h"
 
+#include <utility>
+#include <vector>
+
 class QLMAppFrameworkMsgHandler;
 class QLMAttribute;
 
@@ -66,16 +69,29 @@ public:
     QLMAppFrameworkMsgHandler* FindMsgHandler(const CString& name) { return FindMsgHandlerByName(name); }
     // Appends the handlers' names; the number of handlers.
     int GetHandlerNames(CStringArray& names);
-    // Detaches every handler of the class and of the dialog's controls.
-    void ClearHandlers();
+    // Detaches every handler of the class and of the dialog's controls; with
+    // keepPending, not those made in the Class Wizard that no update has
+    // written yet (their code is in no file to read them back from).
+    void ClearHandlers(BOOL keepPending = FALSE);
     // A new attribute for a control variable, described "GUIReserved" and
     // typed after the C++ type text (the engine's type map, else the
     // framework library's class, else "Undefined" waiting for that text);
     // null when the class has an attribute of that name. An empty text is
     // not looked for in the library.
     QLMAttribute* AddControlVariable(const CString& name, const CString& typeText);
-    // Deletes each "GUIReserved" attribute through its undoable command.
-    void RemoveGuiReservedAttributes();
+    // Deletes each "GUIReserved" attribute through its undoable command; with
+    // keepPending, not the pending control variables.
+    void RemoveGuiReservedAttributes(BOOL keepPending = FALSE);
+
+    // ---- control variables made in the Class Wizard and not written yet
+    // (name -> control identifier). A reload keeps them until an update
+    // writes them or the user removes the attribute; the project keeps them
+    // as entries of the control-variable map under kPendingKey + name.
+    void MarkVariablePending(const CString& name, const CString& controlId);
+    void RenamePendingVariable(const CString& from, const CString& to);
+    // The pending variables whose attributes the class still has.
+    std::vector<std::pair<CString, CString>> GetPendingVariables();
+    void ClearPendingVariables() { m_pendingVariables.clear(); }
 
     int GetMsgHandlerCount() override { return int(m_handlers.GetSize()); }
     QLMMethod* GetMsgHandlerAt(int index) override;
@@ -92,6 +108,9 @@ public:
 
     // The description that marks an attribute as a control variable.
     static constexpr const char* kGuiReserved = "GUIReserved";
+    // The key prefix of a pending variable in the saved map: a blank, which
+    // no member name holds.
+    static constexpr const char* kPendingKey = " pending ";
 
 private:
     QLMMsgHandlerArray m_handlers;
@@ -100,4 +119,5 @@ private:
     CString m_baseClassName;
     QLMProjectEntity* m_dialogObject = nullptr;
     CMapStringToString m_controlVariables{10};
+    std::vector<std::pair<CString, CString>> m_pendingVariables;
 };

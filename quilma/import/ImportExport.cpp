@@ -210,6 +210,25 @@ void ImportExport::LeftOut(const Ptl* node, const CString& what, const CString& 
     m_windows->AddOutputInformation(text);
 }
 
+void ImportExport::NameCategoryDiagrams(PtlObject* category, const CString& categoryName)
+{
+    PtlList* diagrams = ListAttribute(category, "logical_presentations");
+    for (int i = 0; diagrams != nullptr && i < diagrams->GetCount(); ++i)
+    {
+        PtlObject* diagram = AsObject(diagrams->GetAt(i));
+        if (diagram == nullptr)
+            continue;
+        PtlList* items = ListAttribute(diagram, "items");
+        if (items == nullptr || items->GetCount() == 0)
+            continue;
+        CString name;
+        HeadString(diagram, name);
+        const CString noun = diagram->GetKind() == "ClassDiagram" ? CString("the class diagram") : KindNoun(diagram->GetKind());
+        LeftOut(diagram, "the placing of " + noun + " " + Quoted(name) + " of " + Quoted(categoryName),
+                "the import draws the category's diagram anew and lays it out");
+    }
+}
+
 void ImportExport::NameOtherViews(PtlObject* design)
 {
     struct View
@@ -288,6 +307,11 @@ void ImportExport::ConvertCategory(PtlData* node, QLMKERNELID parent)
         }
     }
 
+    {
+        CString categoryName;
+        HeadString(category, categoryName);
+        NameCategoryDiagrams(category, categoryName);
+    }
     const QLMKERNELID module = m_kernel->AddSubModule(parent, categories.empty() ? 0 : 1);
     QLMProjectEntity* moduleEntity = ImportModel::Entity(module);
     if (moduleEntity == nullptr)
@@ -364,7 +388,7 @@ void ImportExport::ConvertCategory(PtlData* node, QLMKERNELID parent)
             PtlObject* use = AsObject(visible->GetAt(i));
             if (!StringAttribute(use, "supplier", supplier))
                 continue;
-            const QLMKERNELID target = ResolveQualifiedName(SanitizeName(supplier));
+            const QLMKERNELID target = ResolveReference(supplier);
             const CString what = "the use of " + Quoted(supplier) + " by " + Quoted(moduleEntity->GetName());
             if (target == 0)
                 LeftOut(use, what, Quoted(supplier) + " names nothing converted before it");
@@ -510,6 +534,22 @@ CString ImportExport::SanitizeName(const CString& text)
             result.SetAt(i, '_');
     }
     return result;
+}
+
+QLMKERNELID ImportExport::ResolveReference(const CString& supplier)
+{
+    if (const QLMKERNELID found = ResolveQualifiedName(SanitizeName(supplier)); found != 0)
+        return found;
+    CString kept = supplier;
+    bool beyondAscii = false;
+    for (int i = 0; i < kept.GetLength(); ++i)
+    {
+        const auto byte = static_cast<unsigned char>(kept[i]);
+        beyondAscii = beyondAscii || byte >= 0x80;
+        if (byte <= 32)
+            kept.SetAt(i, '_');
+    }
+    return beyondAscii ? ResolveQualifiedName(kept) : 0;
 }
 
 bool ImportExport::IsStandardType(const CString& name)

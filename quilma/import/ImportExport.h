@@ -75,6 +75,10 @@ public:
     QLMKERNELID ResolveQualifiedName(const CString& name);
 
     static CString SanitizeName(const CString& text);
+    // The entity a supplier text names: resolved sanitised; a class whose
+    // name holds letters beyond ASCII (taken as written, not sanitised) is
+    // found with those letters kept.
+    QLMKERNELID ResolveReference(const CString& supplier);
     static bool IsStandardType(const CString& name);
     static CString MapStandardType(const CString& name);
     static bool IsMultiple(const CString& multiplicity);
@@ -104,6 +108,8 @@ private:
     void NameOtherViews(PtlObject* design);
     // The elements of a class that the conversion does not take.
     void NameClassLeftovers(PtlObject* object, const CString& className);
+    // The placed diagrams of a category, which the import draws anew.
+    void NameCategoryDiagrams(PtlObject* category, const CString& categoryName);
 
     void ConvertClassObject(PtlObject* object, bool parameterized);
     void ConvertFormalArguments(PtlObject* object, QLMKERNELID cls);

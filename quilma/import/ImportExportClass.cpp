@@ -106,7 +106,13 @@ void ImportExport::ConvertClassObject(PtlObject* object, bool parameterized)
     // The misspelt key is what the writing tool is said to use; the right one is read too.
     for (const char* key : {"stereaotype", "stereotype"})
         if (StringAttribute(object, key, text))
+        {
             cls->SetInterface(text == "Interface" ? 1 : 0);
+            if (text != "Interface")
+                LeftOut(object->FindAttribute(key),
+                        "the stereotype " + Quoted(text) + " of " + Quoted(cls->GetName()),
+                        "the import takes a class's stereotype \"Interface\" only");
+        }
     if (BoolAttribute(object, "abstract", flag))
         cls->SetAbstract(flag);
     if (parameterized)
@@ -223,7 +229,7 @@ void ImportExport::ConvertInstantiation(PtlObject* object, QLMKERNELID module)
         LeftOut(object, "the instantiated class " + Quoted(NameOf(object)), "it names no template");
         return;
     }
-    const QLMKERNELID templateId = ResolveQualifiedName(SanitizeName(supplier));
+    const QLMKERNELID templateId = ResolveReference(supplier);
     const CString what = "the instantiated class " + Quoted(NameOf(object));
     if (templateId == 0)
     {
@@ -279,7 +285,7 @@ void ImportExport::ConvertGeneralisation(PtlObject* object, QLMKERNELID owner)
                 "it names no class");
         return;
     }
-    const QLMKERNELID base = ResolveQualifiedName(SanitizeName(supplier));
+    const QLMKERNELID base = ResolveReference(supplier);
     const CString what =
         (object->GetKind() == "Realize_Relationship" ? "the realization of " : "the generalization of ") +
         Quoted(derived != nullptr ? derived->GetName() : CString()) + " from " + Quoted(supplier);
@@ -361,6 +367,19 @@ void ImportExport::ConvertOperation(PtlObject* object, QLMKERNELID owner)
         method->GetPostcondition()->SetTranslation(text);
     if (PdlText(object, "semantics", text))
         method->GetBody()->SetExpression(text);
+    if (PtlAttribute* stereotype = object->FindAttribute("stereotype"); stereotype != nullptr &&
+                                                                        AsString(stereotype->GetValue(), text))
+        LeftOut(stereotype, "the stereotype " + Quoted(text) + " of the operation " + Quoted(name) + of,
+                "the import does not convert operation stereotypes");
+    if (PtlAttribute* exceptions = object->FindAttribute("exceptions"); exceptions != nullptr)
+    {
+        CString listed;
+        AsString(exceptions->GetValue(), listed);
+        LeftOut(exceptions,
+                "the exceptions " + (listed.IsEmpty() ? CString() : Quoted(listed) + " ") + "of the operation " +
+                    Quoted(name) + of,
+                "the import does not convert the exceptions an operation raises");
+    }
     PtlList* parameters = ListAttribute(object, "parameters");
     for (int i = 0; parameters != nullptr && i < parameters->GetCount(); ++i)
     {
@@ -395,8 +414,8 @@ void ImportExport::ConvertAssociation(PtlObject* object)
                 "it does not name the classes at its two ends");
         return;
     }
-    const QLMKERNELID classA = ResolveQualifiedName(SanitizeName(supplierA));
-    const QLMKERNELID classB = ResolveQualifiedName(SanitizeName(supplierB));
+    const QLMKERNELID classA = ResolveReference(supplierA);
+    const QLMKERNELID classB = ResolveReference(supplierB);
     const CString what = "the association " +
                          (NameOf(object).IsEmpty() ? CString() : Quoted(NameOf(object)) + " ") + "between " +
                          Quoted(supplierA) + " and " + Quoted(supplierB);
@@ -411,6 +430,11 @@ void ImportExport::ConvertAssociation(PtlObject* object)
         LeftOut(object, what, "the model refused it");
         return;
     }
+    if (!NameOf(object).IsEmpty())
+        LeftOut(object,
+                "the name " + Quoted(NameOf(object)) + " of the association between " + Quoted(supplierA) + " and " +
+                    Quoted(supplierB),
+                "the import names the association's ends, the model names the association itself");
     // What the model's associations could hold but the import does not
     // convert: the link to an association class, the qualifiers of an end.
     if (PtlAttribute* link = object->FindAttribute("AssociationClass"))

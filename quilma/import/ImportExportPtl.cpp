@@ -2,6 +2,7 @@
 
 #include "framework/core/Assert.h"
 #include "quilma/import/ImportExportStream.h"
+#include "quilma/import/PetalText.h"
 
 #include <climits>
 #include <cstdlib>
@@ -111,7 +112,7 @@ IE::Stream& IE::PtlString::Read(Stream& stream)
     if (!token.IsEmpty() && token.Left(1) == "\"")
     {
         stream.Get();
-        m_text = token.Mid(1, token.GetLength() - 2);
+        m_text = PetalText::ToUtf8(token.Mid(1, token.GetLength() - 2));
         return stream;
     }
     // A run of bar lines.
@@ -121,6 +122,7 @@ IE::Stream& IE::PtlString::Read(Stream& stream)
         const CString line = stream.ReadLine();
         m_text += line.Mid(1) + "\r\n";
     } while (stream.Current() == "|" && !stream.Stopped());
+    m_text = PetalText::ToUtf8(m_text);
     return stream;
 }
 

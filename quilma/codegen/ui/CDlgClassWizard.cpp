@@ -425,6 +425,9 @@ void CDlgClassWizard::OnAddVariable()
         for (int i = 0; i < int(attributes.GetSize()); ++i)
             if (attributes[i]->GetName() == previous)
                 attributes[i]->SetName(name);
+        // In no file under its new name until an update writes it.
+        m_class->RenamePendingVariable(previous, name);
+        m_class->MarkVariablePending(name, controlId);
         PropertyPages::RefreshShown();
         return;
     }
@@ -432,7 +435,8 @@ void CDlgClassWizard::OnAddVariable()
     CString type = CLWControlClassOf(control->kind);
     if (const int chosen = m_variableType.GetCurSel(); chosen >= 0)
         m_variableType.GetLBText(chosen, type);
-    m_class->AddControlVariable(name, type);
+    if (m_class->AddControlVariable(name, type) != nullptr)
+        m_class->MarkVariablePending(name, controlId);
     variables.SetAt(name, controlId);
     PropertyPages::RefreshShown();
 }

@@ -7,6 +7,7 @@
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMComposedModule.h"
 #include "quilma/kernel/QLMInstantiatedClass.h"
+#include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMModuleUse.h"
 #include "quilma/kernel/QLMRole.h"
 #include "quilma/kernel/GarbageCollector.h"
@@ -454,9 +455,15 @@ TEST_F(PetalCases, WhatTheImportLeavesOutIsNamedWithItsLine)
         "state machines.",
         "leftout.ptl, line 9: the constructor \"Account()\" of \"Account\" is left out: the import keeps "
         "one constructor of a class, the last one read.",
+        "leftout.ptl, line 23: the name \"holds\" of the association between \"Logical View::Bank\" and "
+        "\"Logical View::Account\" is left out: the import names the association's ends, the model names "
+        "the association itself.",
         "leftout.ptl, line 28: the qualifier \"number\" of the end \"bank\" of the association \"holds\" "
         "between \"Logical View::Bank\" and \"Logical View::Account\" is left out: the import does not "
         "convert qualifiers.",
+        "leftout.ptl, line 32: the name \"attends\" of the association between \"Logical View::Account\" "
+        "and \"Logical View::Bank\" is left out: the import names the association's ends, the model names "
+        "the association itself.",
         "leftout.ptl, line 38: the link of the association \"attends\" between \"Logical View::Account\" "
         "and \"Logical View::Bank\" to its association class \"Logical View::Enrollment\" is left out: "
         "the import does not convert association classes.",
@@ -594,6 +601,123 @@ TEST(PetalTypes, StandardTypesAndMultiplicities)
     // The grammar's own answer: only an upper bound of exactly 1 is single.
     for (const Multiplicity& row : multiplicities)
         EXPECT_EQ(ImportExport::IsMultiple(row.text), row.multiple) << row.text;
+}
+
+// The associations of the basic module, in the module's order.
+std::vector<QLMAssociation*> AssociationsOf(QLMBasicModule* module)
+{
+    std::vector<QLMAssociation*> associations;
+    auto& relations = module->GetTypeRelations();
+    for (int i = 0; i < int(relations.GetSize()); ++i)
+        if (auto* association = dynamic_cast<QLMAssociation*>(relations[i]))
+            associations.push_back(association);
+    return associations;
+}
+
+// A file written where the tool runs in western Europe: its texts in
+// Windows-1252 ("\xFC" is u-umlaut, "\xF6" o-umlaut, "\xDF" sharp s, "\x80" the euro).
+TEST_F(PetalConvert, AWindows1252FileKeepsItsNamesAndTheAssociationToAClassSoNamed)
+{
+    Import("(object Petal\n    version 42\n    charSet 0)\n\n"
+           "(object Design \"Logical View\"\n"
+           "    root_category (object Class_Category \"Logical View\"\n"
+           "        logical_models (list unit_reference_list\n"
+           "            (object Class \"B\xFC" "cherregal\"\n"
+           "                documentation \"Preis in \x80\"\n"
+           "                class_attributes (list class_attribute_list\n"
+           "                    (object ClassAttribute \"gr\xF6\xDF" "e\"\n"
+           "                        type \"int\")))\n"
+           "            (object Class \"Buch\")\n"
+           "            (object Association \"steht\"\n"
+           "                roles (list role_list\n"
+           "                    (object Role \"regal\"\n"
+           "                        supplier \"Logical View::B\xFC" "cherregal\")\n"
+           "                    (object Role \"books\"\n"
+           "                        supplier \"Logical View::Buch\"\n"
+           "                        client_cardinality (value cardinality \"0..n\")))))))\n");
+    QLMClass* shelf = ClassNamed("B\xC3\xBC" "cherregal");
+    ASSERT_NE(shelf, nullptr) << testing::PrintToString(Tree());
+    EXPECT_EQ(shelf->GetDescription(), CString("Preis in \xE2\x82\xAC"));
+    QLMAttribute* size = Attribute("B\xC3\xBC" "cherregal", "gr\xC3\xB6\xC3\x9F" "e");
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(size->GetType()->GetName(), CString("Integer"));
+    const std::vector<QLMAssociation*> associations =
+        AssociationsOf(Get<QLMBasicModule>(shelf->GetOwner()->GetId()));
+    ASSERT_EQ(associations.size(), 1u) << testing::PrintToString(windows.output);
+    EXPECT_EQ(associations[0]->GetClientRole()->GetName(), CString("regal"));
+    EXPECT_EQ(associations[0]->GetServerRole()->GetName(), CString("books"));
+    EXPECT_EQ(associations[0]->GetServerRole()->GetMultiplicityInfo()->GetExpression(), CString("0..n"));
+}
+
+// The same names written as UTF-8 stay as they are.
+TEST_F(PetalConvert, AUtf8FileKeepsItsNamesAsWritten)
+{
+    Import(File(Category("Logical View", {Class("B\xC3\xBC" "cherregal")})));
+    EXPECT_NE(ClassNamed("B\xC3\xBC" "cherregal"), nullptr) << testing::PrintToString(Tree());
+}
+
+// What the conversion reads is kept (a class's "Interface" stereotype, the
+// operations' access), what it does not read (placed diagrams, other
+// stereotypes, operation stereotypes and exceptions, association names) is
+// named, one line each with its line in the file.
+TEST_F(PetalConvert, StereotypesDiagramsAndAssociationNamesAreKeptOrNamed)
+{
+    Import("(object Petal\n    version 42)\n\n"
+           "(object Design \"Logical View\"\n"
+           "    root_category (object Class_Category \"Logical View\"\n"
+           "        logical_models (list unit_reference_list\n"
+           "            (object Class \"Shelf\"\n"
+           "                stereotype \"Interface\"\n"
+           "                operations (list Operations\n"
+           "                    (object Operation \"put\"\n"
+           "                        stereotype \"command\"\n"
+           "                        exceptions \"Full\"\n"
+           "                        opExportControl \"Protected\")))\n"
+           "            (object Class \"Book\"\n"
+           "                stereotype \"entity\")\n"
+           "            (object Association \"holds\"\n"
+           "                roles (list role_list\n"
+           "                    (object Role \"shelf\"\n"
+           "                        supplier \"Logical View::Shelf\")\n"
+           "                    (object Role \"books\"\n"
+           "                        supplier \"Logical View::Book\"))))\n"
+           "        logical_presentations (list unit_reference_list\n"
+           "            (object ClassDiagram \"Main\"\n"
+           "                items (list diagram_item_list\n"
+           "                    (object ClassView \"Class\" \"Logical View::Shelf\" @1\n"
+           "                        location (200, 300)))))))\n");
+    QLMClass* shelf = ClassNamed("Shelf");
+    QLMClass* book = ClassNamed("Book");
+    ASSERT_NE(shelf, nullptr);
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(shelf->GetInterface(), 1);
+    EXPECT_EQ(book->GetInterface(), 0);
+    ASSERT_EQ(shelf->GetMethods().GetSize() > 0, true);
+    QLMMethod* put = nullptr;
+    for (int i = 0; i < int(shelf->GetMethods().GetSize()); ++i)
+        if (shelf->GetMethods()[i]->GetName() == "put")
+            put = shelf->GetMethods()[i];
+    ASSERT_NE(put, nullptr);
+    EXPECT_EQ(put->GetAccess(), 1);
+    const std::vector<QLMAssociation*> associations = AssociationsOf(Get<QLMBasicModule>(shelf->GetOwner()->GetId()));
+    ASSERT_EQ(associations.size(), 1u);
+    EXPECT_EQ(associations[0]->GetClientRole()->GetName(), CString("shelf"));
+    EXPECT_EQ(associations[0]->GetServerRole()->GetName(), CString("books"));
+    const std::string file = path.filename().string();
+    const std::vector<std::string> expected = {
+        file + ", line 23: the placing of the class diagram \"Main\" of \"Logical View\" is left out: the import "
+               "draws the category's diagram anew and lays it out.",
+        file + ", line 11: the stereotype \"command\" of the operation \"put\" of \"Shelf\" is left out: the "
+               "import does not convert operation stereotypes.",
+        file + ", line 12: the exceptions \"Full\" of the operation \"put\" of \"Shelf\" is left out: the import "
+               "does not convert the exceptions an operation raises.",
+        file + ", line 15: the stereotype \"entity\" of \"Book\" is left out: the import takes a class's "
+               "stereotype \"Interface\" only.",
+        file + ", line 16: the name \"holds\" of the association between \"Logical View::Shelf\" and "
+               "\"Logical View::Book\" is left out: the import names the association's ends, the model names the "
+               "association itself.",
+    };
+    EXPECT_EQ(windows.output, expected);
 }
 
 } // namespace

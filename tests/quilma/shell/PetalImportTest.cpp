@@ -382,4 +382,61 @@ TEST_F(PetalImport, VoidResultsTemplateParametersAndTheModuleDiagramsName)
     EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "two windows of one name";
 }
 
+// A file written by the modelling tool on a western European Windows (its
+// texts in Windows-1252, a placed diagram, stereotypes, a named association)
+// chosen in File > "Import From Petal File": the class diagram shows the
+// classes by their names and the association between them; the class is an
+// interface; the output window names, line by line, what was not taken.
+TEST_F(PetalImport, AWindows1252FileShowsItsNamesAndAssociationAndNamesWhatItLeftOut)
+{
+    const std::string text = "(object Petal\n    version 42\n    charSet 0)\n\n"
+                             "(object Design \"Logical View\"\n"
+                             "    root_category (object Class_Category \"Logical View\"\n"
+                             "        logical_models (list unit_reference_list\n"
+                             "            (object Class \"B\xFC" "cherregal\"\n"
+                             "                stereotype \"Interface\"\n"
+                             "                class_attributes (list class_attribute_list\n"
+                             "                    (object ClassAttribute \"gr\xF6\xDF" "e\"\n"
+                             "                        type \"int\")))\n"
+                             "            (object Class \"Buch\")\n"
+                             "            (object Association \"steht in\"\n"
+                             "                roles (list role_list\n"
+                             "                    (object Role \"regal\"\n"
+                             "                        supplier \"Logical View::B\xFC" "cherregal\")\n"
+                             "                    (object Role \"books\"\n"
+                             "                        supplier \"Logical View::Buch\"))))\n"
+                             "        logical_presentations (list unit_reference_list\n"
+                             "            (object ClassDiagram \"Main\"\n"
+                             "                items (list diagram_item_list\n"
+                             "                    (object ClassView \"Class\" \"Logical View::Buch\" @1\n"
+                             "                        location (200, 300)))))))\n";
+    const fs::path file = dir / "regal.ptl";
+    WriteBytes(file, text);
+    chosenPaths = {file.string()};
+    hook.messageBoxes.clear();
+    Choose();
+    QLMClass* shelf = ClassNamed("B\xC3\xBC" "cherregal");
+    ASSERT_NE(shelf, nullptr);
+    EXPECT_EQ(shelf->GetInterface(), 1);
+    ASSERT_NE(shelf->FindAttributeByName("gr\xC3\xB6\xC3\x9F" "e"), nullptr);
+    CClassDiagDoc* diagram = DiagramOf<CClassDiagDoc>("Logical_View");
+    ASSERT_NE(diagram, nullptr);
+    EXPECT_EQ(Shown<COMTClass>(diagram), (std::vector<std::string>{"Buch", "B\xC3\xBC" "cherregal"}));
+    EXPECT_EQ(Shown<COMTAssociation>(diagram).size(), 1u);
+    auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    std::vector<std::string> lines;
+    for (QTreeWidget* list : frame->GetOutputBar()->GetWidget()->findChildren<QTreeWidget*>())
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            for (int column = 0; column < list->columnCount(); ++column)
+                if (list->topLevelItem(i)->text(column).toStdString().find("left out") != std::string::npos)
+                    lines.push_back(list->topLevelItem(i)->text(column).toStdString());
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "regal.ptl, line 21: the placing of the class diagram \"Main\" of \"Logical View\" is left "
+                         "out: the import draws the category's diagram anew and lays it out.",
+                         "regal.ptl, line 14: the name \"steht in\" of the association between \"Logical "
+                         "View::B\xC3\xBC" "cherregal\" and \"Logical View::Buch\" is left out: the import names the "
+                         "association's ends, the model names the association itself."}));
+}
+
 } // namespace

@@ -66,6 +66,9 @@ struct ImportContext
     int existingModules = 0;
     // The steps the model refused, each naming its class (or module) and why.
     std::vector<CString> refused;
+    // The identifiers the model's names cannot hold as written, each with
+    // its class and the name it took.
+    std::vector<CString> renamed;
     // The numbers n of the names "Unknown<n>" that types of "ReferredClasses"
     // carry: read from the module on first need, then kept as the import
     // adds and renames types there (NoteReferredName). No number below

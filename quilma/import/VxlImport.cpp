@@ -5,6 +5,7 @@
 #include "quilma/import/VxlImport.h"
 
 #include "quilma/import/ImportModel.h"
+#include "quilma/import/ImportNames.h"
 #include "quilma/import/vxlimp.h"
 #include "quilma/kernel/KernelPorts.h"
 #include "quilma/kernel/NamingRules.h"
@@ -28,10 +29,17 @@ IImportWindows* g_windows = nullptr;
 IProjectFiles* g_files = nullptr;
 BodyReader g_bodyReader = &ReadBodyFromFile;
 
-CString CutBeforeAngle(const CString& name)
+// The class name of a node's name, as the model names the class: cut
+// before its template list, spelt in ASCII.
+CString RawClassName(const CString& name)
 {
     const int open = name.Find('<');
     return open >= 0 ? name.Left(open) : name;
+}
+
+CString CutBeforeAngle(const CString& name)
+{
+    return ModelNameOf(RawClassName(name));
 }
 
 // The texts of a template's argument list split at its own commas, as they stand.
@@ -446,6 +454,7 @@ void CollectBrowseClasses(ImportContext& context, VxlNode* root, BrowseClasses c
 {
     VxlLibraryFiles files;
     std::set<CString> collectedNames;
+    std::set<CString> spelt; // class names spelt anew, noted once each
     std::map<CString, MadeClass> made;
     std::vector<Planned> plan;
     std::vector<CString> clashes;
@@ -464,6 +473,9 @@ void CollectBrowseClasses(ImportContext& context, VxlNode* root, BrowseClasses c
         const CString name = CutBeforeAngle(nodeName);
         if (name.IsEmpty())
             continue;
+        if (name != RawClassName(nodeName) && spelt.insert(name).second)
+            context.renamed.push_back("Class " + RawClassName(nodeName) + " is named \"" + name +
+                                      "\" in the model. " + WhyNotCppIdentifier(RawClassName(nodeName)));
         QLMProjectEntity* existing = context.index.FindByName(name);
         const auto madeHere = existing == nullptr ? made.find(name) : made.end();
         // A class this import makes is void, of the project, and shaped by its first node.
@@ -671,6 +683,8 @@ BrowseImportResult ImportBrowseTree(VxlNode* root, BrowseClasses classes)
         return result;
     NoteRefusals(context, CString());
     context.windows->CollectModelMessages(false);
+    for (const CString& line : context.renamed)
+        context.windows->AddOutputInformation(line);
     const std::vector<CString>& refused = context.refused;
     if (refused.empty())
         return result;

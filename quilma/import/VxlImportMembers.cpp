@@ -3,10 +3,12 @@
 // parameters and bodies, and the generalisations of the base list.
 
 #include "quilma/import/CTemplateText.h"
+#include "quilma/import/ImportNames.h"
 #include "quilma/import/ImportModel.h"
 #include "quilma/import/VxlImport.h"
 #include "quilma/import/vxlimp.h"
 #include "quilma/kernel/KernelPorts.h"
+#include "quilma/kernel/NamingRules.h"
 #include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMKernelInterface.h"
@@ -16,6 +18,7 @@
 
 #include "browsefile/vxliterator.h"
 
+#include <functional>
 #include <string>
 
 namespace
@@ -39,10 +42,39 @@ CString LowerFirstLetter(VxlNode* node)
 }
 
 // The type text as the resolution takes it: no "*", "&" or blanks at the
-// ends, and of a qualified name the last component.
+// ends, of a qualified name the last component, spelt in ASCII as the
+// classes made of such names are.
 CString CleanTypeText(const CString& text)
 {
-    return LastNameComponent(TrimTypeText(text));
+    return AsciiSpelling(LastNameComponent(TrimTypeText(text)));
+}
+
+// The first name for the identifier that the model's rule accepts and the
+// owner takes (`take` stores it and answers whether it was taken), noted
+// for the output window when it is not the identifier as written; empty
+// when none was taken.
+CString NameMember(ImportContext& context, const CString& className, const char* what, const CString& identifier,
+                   const std::function<bool(const CString&)>& take)
+{
+    const CString spelt = ModelNameOf(identifier);
+    for (int k = 1; k <= 100 && !identifier.IsEmpty(); ++k)
+    {
+        const CString name = NumberedName(spelt, k);
+        if (!take(name))
+            continue;
+        if (name != identifier)
+        {
+            const CString why = spelt != identifier ? WhyNotCppIdentifier(identifier)
+                                                    : CString("The name \"" + identifier + "\" is taken.");
+            context.renamed.push_back("Class " + className + ": the " + what + " \"" + identifier +
+                                      "\" is named \"" + name + "\" in the model. " + why);
+        }
+        return name;
+    }
+    context.renamed.push_back("Class " + className + ": the " + what + " \"" + identifier + "\" is left out: " +
+                              (identifier.IsEmpty() ? CString("it has no name.")
+                                                    : CString("the model takes none of its names.")));
+    return CString();
 }
 
 // The class name of a class node: its name up to its template list.
@@ -132,7 +164,7 @@ void ImportBody(ImportContext& context, VxlNode* node, QLMMethod* method)
 }
 
 void ImportParameters(ImportContext& context, const CString& declaration, QLMMethod* method, QLMKERNELID cls,
-                      QLMKERNELID module)
+                      QLMKERNELID module, const CString& className)
 {
     int count = 0;
     for (const CString& text : ParameterTexts(declaration))
@@ -160,6 +192,17 @@ void ImportParameters(ImportContext& context, const CString& declaration, QLMMet
         CString name = ExtractParameterName(normalized);
         if (name.IsEmpty())
             name.Format("Param%d", count);
+        QLMParameterArray& others = method->GetParameters();
+        name = NameMember(context, className, "parameter", name,
+                          [&](const CString& candidate)
+                          {
+                              for (int i = 0; i < int(others.GetSize()); ++i)
+                                  if (others[i]->GetName() == candidate)
+                                      return false;
+                              return bool(IsCppIdentifier(candidate));
+                          });
+        if (name.IsEmpty())
+            continue;
         auto* parameter = new QLMParameter(name, CString(), method);
         parameter->SetType(type);
         method->AddParameter(parameter);
@@ -315,8 +358,20 @@ void ImportAttributes(ImportContext& context, VxlNode* node, QLMKERNELID cls, QL
     }
 
     auto* attribute = new QLMAttribute(CString(), CString(), nullptr);
-    const CString name = LowerFirstLetter(node);
-    attribute->Rename(name);
+    // Renamed while it has no owner, so the class's own names are checked here.
+    const CString name = NameMember(context, ClassNameOf(node->GetParent()), "attribute", LowerFirstLetter(node),
+                                    [&](const CString& candidate)
+                                    {
+                                        QLMProject* project = GetKernelInterface()->GetProject();
+                                        return owner->FindAttributeByName(candidate) == nullptr &&
+                                               (project == nullptr || project->FindType(candidate) == nullptr) &&
+                                               attribute->Rename(candidate);
+                                    });
+    if (name.IsEmpty())
+    {
+        delete attribute;
+        return;
+    }
     attribute->SetType(TypeOf(declaredType));
     attribute->SetDescription(node->GetComment() != nullptr ? node->GetComment() : "");
     attribute->GetInitialValue()->SetExpression(CString());
@@ -391,7 +446,7 @@ void ImportMethods(ImportContext& context, VxlNode* node, QLMKERNELID cls, QLMKE
         constructor->SetType(owner->GetUndefinedType());
         owner->AddConstructor(constructor);
         Register(constructor);
-        ImportParameters(context, declaration, constructor, cls, module);
+        ImportParameters(context, declaration, constructor, cls, module, className);
         ImportBody(context, node, constructor);
         return;
     }
@@ -401,7 +456,12 @@ void ImportMethods(ImportContext& context, VxlNode* node, QLMKERNELID cls, QLMKE
         return;
     }
 
-    const CString name = LowerFirstLetter(node);
+    const CString name = NameMember(context, className, "method", LowerFirstLetter(node),
+                                    [](const CString& candidate)
+                                    { return IsCppIdentifier(candidate) || IsOperatorName(candidate) ||
+                                             candidate.Find("operator") == 0; });
+    if (name.IsEmpty())
+        return;
     // The words before the parameter list and after its own ")".
     int open = -1;
     int close = -1;
@@ -442,7 +502,7 @@ void ImportMethods(ImportContext& context, VxlNode* node, QLMKERNELID cls, QLMKE
     method->SetStatic(qualifiers.Find("static") >= 0);
     method->SetVirtual(qualifiers.Find("virtual") >= 0);
     method->SetTypeModifiers(qualifiers.Find('*') >= 0, qualifiers.Find('&') >= 0, qualifiers.Find("const") >= 0);
-    ImportParameters(context, declaration, method, cls, module);
+    ImportParameters(context, declaration, method, cls, module, className);
 }
 
 void ImportBaseClasses(ImportContext& context, VxlNode* classNode, QLMKERNELID cls, QLMKERNELID module)

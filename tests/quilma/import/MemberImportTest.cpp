@@ -266,3 +266,59 @@ TEST_F(MemberImportTest, AttributesAnsweredYesBecomeAssociations)
     }
 }
 } // namespace
+
+namespace
+{
+// Identifiers beyond ASCII (UTF-8, or universal character names as a text
+// may hold them) take a name the model accepts, the same each time, and the
+// output window says which; a name the class holds already takes the next
+// number; nothing stays nameless.
+TEST_F(MemberImportTest, IdentifiersTheModelCannotHoldTakeAnAsciiNameAndAreNamed)
+{
+    VxlNode root;
+    VxlNode* stop = build::Class(&root, "Haltestelle", "class Haltestelle", "Net");
+    build::Attribute(stop, "anzahl", "int anzahl");
+    build::Attribute(stop, "gr\xc3\xb6sse", "int gr\xc3\xb6sse");
+    build::Attribute(stop, "gro\xc3\x9f", "int gro\xc3\x9f");
+    build::Attribute(stop, "gross", "int gross");
+    build::Attribute(stop, "z\xc3\xa4hler", "int z\xc3\xa4hler");
+    build::Attribute(stop, "\xce\xbb", "double \xce\xbb");
+    build::Method(stop, "z\xc3\xa4hlen", "void z\xc3\xa4hlen(int n, int \xc3\xa4)");
+    build::Method(stop, "Put", "void Put(Z\xc3\xa4hler *z)");
+    VxlNode* counter = build::Class(&root, "Z\xc3\xa4hler", "class Z\xc3\xa4hler", "Net");
+    build::Attribute(counter, "wert", "int wert");
+    ImportBrowseTree(&root);
+
+    const std::vector<std::string> listing = Listing(Project());
+    auto has = [&](const std::string& line) { return std::find(listing.begin(), listing.end(), line) != listing.end(); };
+    for (const char* line : {"    attribute anzahl:Integer public", "    attribute groesse:Integer public",
+                             "    attribute gross:Integer public", "    attribute gross_2:Integer public",
+                             "    attribute zaehler:Integer public", "    attribute _u03bb:Real public",
+                             "    method zaehlen(n:Integer, ae:Integer):Void public",
+                             "    method put(z:Zaehler*):Void public", "  class Zaehler header /src/shop.h"})
+        EXPECT_TRUE(has(line)) << line << "\n" << ::testing::PrintToString(listing);
+    for (const std::string& line : listing)
+        EXPECT_EQ(line.find(" :"), std::string::npos) << line;
+    const std::string only = "The name may hold only the letters A to Z and a to z, digits and \"_\", not ";
+    const std::string start = "The name must start with a letter (A to Z, a to z) or \"_\", not with ";
+    EXPECT_EQ(windows.output,
+              (std::vector<std::string>{
+                  "Class Z\xc3\xa4hler is named \"Zaehler\" in the model. " + only + "\"\xc3\xa4\".",
+                  "Class Haltestelle: the attribute \"gr\xc3\xb6sse\" is named \"groesse\" in the model. " + only +
+                      "\"\xc3\xb6\".",
+                  "Class Haltestelle: the attribute \"gro\xc3\x9f\" is named \"gross\" in the model. " + only +
+                      "\"\xc3\x9f\".",
+                  "Class Haltestelle: the attribute \"gross\" is named \"gross_2\" in the model. The name \"gross\" "
+                  "is taken.",
+                  "Class Haltestelle: the attribute \"z\xc3\xa4hler\" is named \"zaehler\" in the model. " + only +
+                      "\"\xc3\xa4\".",
+                  "Class Haltestelle: the attribute \"\xce\xbb\" is named \"_u03bb\" in the model. " + start +
+                      "\"\xce\xbb\".",
+                  "Class Haltestelle: the method \"z\xc3\xa4hlen\" is named \"zaehlen\" in the model. " + only +
+                      "\"\xc3\xa4\".",
+                  "Class Haltestelle: the parameter \"\xc3\xa4\" is named \"ae\" in the model. " + start +
+                      "\"\xc3\xa4\".",
+              }))
+        << ::testing::PrintToString(windows.output);
+}
+} // namespace

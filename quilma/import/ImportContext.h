@@ -66,9 +66,10 @@ struct ImportContext
     int existingModules = 0;
     // The steps the model refused, each naming its class (or module) and why.
     std::vector<CString> refused;
-    // The identifiers the model's names cannot hold as written, each with
-    // its class and the name it took.
-    std::vector<CString> renamed;
+    // What the model cannot hold as the source wrote it, for the output
+    // window: identifiers with the names they took, type texts with what
+    // stands for them.
+    std::vector<CString> noted;
     // The numbers n of the names "Unknown<n>" that types of "ReferredClasses"
     // carry: read from the module on first need, then kept as the import
     // adds and renames types there (NoteReferredName). No number below

@@ -474,7 +474,7 @@ void CollectBrowseClasses(ImportContext& context, VxlNode* root, BrowseClasses c
         if (name.IsEmpty())
             continue;
         if (name != RawClassName(nodeName) && spelt.insert(name).second)
-            context.renamed.push_back("Class " + RawClassName(nodeName) + " is named \"" + name +
+            context.noted.push_back("Class " + RawClassName(nodeName) + " is named \"" + name +
                                       "\" in the model. " + WhyNotCppIdentifier(RawClassName(nodeName)));
         QLMProjectEntity* existing = context.index.FindByName(name);
         const auto madeHere = existing == nullptr ? made.find(name) : made.end();
@@ -683,7 +683,7 @@ BrowseImportResult ImportBrowseTree(VxlNode* root, BrowseClasses classes)
         return result;
     NoteRefusals(context, CString());
     context.windows->CollectModelMessages(false);
-    for (const CString& line : context.renamed)
+    for (const CString& line : context.noted)
         context.windows->AddOutputInformation(line);
     const std::vector<CString>& refused = context.refused;
     if (refused.empty())

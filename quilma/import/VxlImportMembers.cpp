@@ -49,6 +49,44 @@ CString CleanTypeText(const CString& text)
     return AsciiSpelling(LastNameComponent(TrimTypeText(text)));
 }
 
+// The word stands in the text outside template lists, not as part of a longer name.
+bool HoldsWord(const CString& text, const char* word)
+{
+    const std::string s = text.str();
+    const std::string w = word;
+    int depth = 0;
+    for (std::size_t i = 0; i < s.size(); ++i)
+    {
+        if (s[i] == '<')
+            ++depth;
+        else if (s[i] == '>' && depth > 0)
+            --depth;
+        else if (depth == 0 && s.compare(i, w.size(), w) == 0)
+        {
+            const bool startsWord = i == 0 || !(IsIdentifierStart(s[i - 1]) || (s[i - 1] >= '0' && s[i - 1] <= '9'));
+            const std::size_t end = i + w.size();
+            const bool endsWord = end >= s.size() || !(IsIdentifierStart(s[end]) || (s[end] >= '0' && s[end] <= '9'));
+            if (startsWord && endsWord)
+                return true;
+        }
+    }
+    return false;
+}
+
+// A parameter text up to its default value ("= ...", outside template lists).
+CString DeclaratorHead(const CString& text)
+{
+    CTemplateText search = text;
+    const int equals = search.Find('=');
+    return equals >= 0 ? text.Left(equals) : text;
+}
+
+// How the output window names a method: its name, or its class's for a constructor.
+CString MethodLabel(QLMMethod* method, const CString& className)
+{
+    return method->GetName().IsEmpty() ? className : method->GetName();
+}
+
 // The first name for the identifier that the model's rule accepts and the
 // owner takes (`take` stores it and answers whether it was taken), noted
 // for the output window when it is not the identifier as written; empty
@@ -66,12 +104,12 @@ CString NameMember(ImportContext& context, const CString& className, const char*
         {
             const CString why = spelt != identifier ? WhyNotCppIdentifier(identifier)
                                                     : CString("The name \"" + identifier + "\" is taken.");
-            context.renamed.push_back("Class " + className + ": the " + what + " \"" + identifier +
+            context.noted.push_back("Class " + className + ": the " + what + " \"" + identifier +
                                       "\" is named \"" + name + "\" in the model. " + why);
         }
         return name;
     }
-    context.renamed.push_back("Class " + className + ": the " + what + " \"" + identifier + "\" is left out: " +
+    context.noted.push_back("Class " + className + ": the " + what + " \"" + identifier + "\" is left out: " +
                               (identifier.IsEmpty() ? CString("it has no name.")
                                                     : CString("the model takes none of its names.")));
     return CString();
@@ -170,7 +208,12 @@ void ImportParameters(ImportContext& context, const CString& declaration, QLMMet
     for (const CString& text : ParameterTexts(declaration))
     {
         ++count;
-        CTemplateText search = text;
+        // A pointer to a function or to a member function ("void (*f)(int)",
+        // "void (T::*m)()"): no type of the model holds it; it stands as a
+        // pointer to void, and the output window says so.
+        const CString head = DeclaratorHead(text);
+        const bool function = IsFunctionTypeText(head);
+        CTemplateText search = function ? head.Left(head.Find('(')) + "*" : head;
         const bool pointer = search.Find('*') >= 0;
         const bool reference = search.Find('&') >= 0;
         const bool constant = text.Find("const ") >= 0;
@@ -203,6 +246,13 @@ void ImportParameters(ImportContext& context, const CString& declaration, QLMMet
                           });
         if (name.IsEmpty())
             continue;
+        if (function)
+        {
+            type = dynamic_cast<QLMType*>(ResolveMemberType(context, "void", cls));
+            context.noted.push_back("Class " + className + ": the parameter \"" + name + "\" of the method \"" +
+                                    MethodLabel(method, className) + "\" is a pointer to a function, " + text +
+                                    ", which no type of the model holds; it is imported as Void*.");
+        }
         auto* parameter = new QLMParameter(name, CString(), method);
         parameter->SetType(type);
         method->AddParameter(parameter);
@@ -501,7 +551,24 @@ void ImportMethods(ImportContext& context, VxlNode* node, QLMKERNELID cls, QLMKE
     ImportBody(context, node, method);
     method->SetStatic(qualifiers.Find("static") >= 0);
     method->SetVirtual(qualifiers.Find("virtual") >= 0);
-    method->SetTypeModifiers(qualifiers.Find('*') >= 0, qualifiers.Find('&') >= 0, qualifiers.Find("const") >= 0);
+    // The result's "*" and "&" stand outside its template lists
+    // ("std::vector<Entry*>" is no pointer); "const" after the parameter list
+    // makes the method const, which the model's flag holds. A const result
+    // ("const Entry& At() const") has no flag of its own: the output window
+    // says so.
+    const CString before = listed ? declaration.Left(open) : declaration;
+    const CString after = listed ? declaration.Mid(close + 1) : CString();
+    CTemplateText result = before;
+    const bool constResult = HoldsWord(before, "const");
+    method->SetTypeModifiers(result.Find('*') >= 0, result.Find('&') >= 0, HoldsWord(after, "const"));
+    if (constResult)
+    {
+        CString written = declaration;
+        written.Trim();
+        context.noted.push_back("Class " + className + ": the method \"" + name + "\" (" + written +
+                                ") returns a const result; the model holds no const of a result, so the result is "
+                                "imported without it.");
+    }
     ImportParameters(context, declaration, method, cls, module, className);
 }
 

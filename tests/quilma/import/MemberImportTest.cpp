@@ -322,3 +322,72 @@ TEST_F(MemberImportTest, IdentifiersTheModelCannotHoldTakeAnAsciiNameAndAreNamed
         << ::testing::PrintToString(windows.output);
 }
 } // namespace
+
+namespace
+{
+// Declarations as real libraries write them (Qt, wxWidgets, OGRE, the
+// standard library), as the front end writes their texts, and the model
+// member each becomes: "*" and "&" inside a template's arguments make no
+// pointer or reference of the member, the "const" after a parameter list
+// makes a const method; what the model's types cannot hold (a const result,
+// a pointer to a function) is named in the output window.
+TEST_F(MemberImportTest, TypeTextsOfRealDeclarations)
+{
+    struct Row
+    {
+        const char* name;
+        const char* declaration;
+        const char* expected;
+        const char* noted; // a part of the output window's line, "" for none
+    };
+    const Row rows[] = {
+        // the standard library
+        {"Filter", "std::vector<CItem *> Filter(Pred) const", "method filter(Param1:Pred):vector[CItem] const public",
+         ""},
+        {"operator []", "const Entry &operator [](size_t) const",
+         "method operator [](Param1:Integer):Entry& const public", "returns a const result"},
+        {"Statistics", "const std::map<std::string, int> &Statistics() const",
+         "method statistics():map[String,Integer]& const public", "returns a const result"},
+        {"Find", "std::map<int, std::vector<Entry *>>::iterator Find(int key)",
+         "method find(key:Integer):iterator public", ""},
+        {"Swap", "void Swap(std::vector<CItem *> &other) noexcept",
+         "method swap(other:vector[CItem]&):Void public", ""},
+        // Qt
+        {"Children", "const QObjectList &Children() const", "method children():QObjectList& const public",
+         "returns a const result"},
+        {"FindChildren", "QList<CItem *> FindChildren(const QString &name) const",
+         "method findChildren(name:QString& const):QList[CItem] const public", ""},
+        {"Data", "const char *Data() const", "method data():Char* const public", "returns a const result"},
+        // wxWidgets
+        {"CallAfter", "void CallAfter(void (T::*method) ())", "method callAfter(method:Void*):Void public",
+         "the parameter \"method\" of the method \"callAfter\" is a pointer to a function"},
+        {"Bind", "void Bind(const EventTag &eventType, void (*function) (EventArg &), int winid = wxID_ANY)",
+         "method bind(eventType:EventTag& const, function:Void*, winid:Integer):Void public",
+         "the parameter \"function\" of the method \"bind\" is a pointer to a function, void (*function) (EventArg &)"},
+        {"GetClientObject", "wxClientData *GetClientObject() const",
+         "method getClientObject():wxClientData* const public", ""},
+        // OGRE
+        {"Translate", "virtual void Translate(const Vector3 &d, TransformSpace relativeTo = TS_PARENT)",
+         "method translate(d:Vector3& const, relativeTo:TransformSpace):Void public virtual", ""},
+        {"GetChildren", "const ChildNodeMap &GetChildren() const", "method getChildren():ChildNodeMap& const public",
+         "returns a const result"},
+        {"CreateChild", "SceneNode *CreateChild(const String &name, const Vector3 &translate = Vector3::ZERO)",
+         "method createChild(name:String& const, translate:Vector3& const):SceneNode* public", ""},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.declaration);
+        TearDown();
+        SetUp();
+        const auto lines = ImportFoo([&](VxlNode* foo) { build::Method(foo, row.name, row.declaration, 0); });
+        EXPECT_NE(std::find(lines.begin(), lines.end(), row.expected), lines.end())
+            << ::testing::PrintToString(lines);
+        int noted = 0;
+        for (const std::string& line : windows.output)
+            noted += *row.noted != 0 && line.find(row.noted) != std::string::npos;
+        EXPECT_EQ(noted, *row.noted != 0 ? 1 : 0) << ::testing::PrintToString(windows.output);
+        if (*row.noted == 0)
+            EXPECT_EQ(windows.output, std::vector<std::string>{});
+    }
+}
+} // namespace

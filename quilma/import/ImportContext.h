@@ -52,6 +52,11 @@ struct ImportContext
     // The classes made or filled in, and the placeholders made for types.
     int imported = 0;
     int placeholders = 0;
+    // The names the project held before that blocked a class of the file,
+    // and the further definitions of classes this import makes (other
+    // shapes of a template, or a class of the same name) that were left out.
+    int existing = 0;
+    int redefinitions = 0;
     // The member whose types are being resolved ("Class::member"), named by
     // the line that reports a type no class of the model can stand for.
     CString member;

@@ -6,6 +6,7 @@
 
 #include "quilma/import/ImportModel.h"
 #include "quilma/import/ImportNames.h"
+#include "quilma/import/StandardLibraryClass.h"
 #include "quilma/import/vxlimp.h"
 #include "quilma/kernel/KernelPorts.h"
 #include "quilma/kernel/NamingRules.h"
@@ -403,6 +404,8 @@ Origin OriginOf(VxlLibraryFiles& files, VxlNode* node)
 {
     if (!files.IsLibraryEntity(node))
         return Origin::Own;
+    if (IsStandardLibraryClass(node))
+        return Origin::Compiler;
     return UnderIncludeFolder(node) ? Origin::IncludeFolder : Origin::Compiler;
 }
 
@@ -435,18 +438,26 @@ BrowseClassCounts CountBrowseClasses(VxlNode* root)
     BrowseClassCounts counts;
     if (root == nullptr)
         return counts;
+    // Each name counts once, with the nearest origin that defines it: an
+    // import that takes that origin takes the name, whichever node comes first.
     VxlLibraryFiles files;
     std::set<CString> seen[3];
     for (VxlNode* node = root->FindFirstByKind(VXL_K_CLASS); node != nullptr;
          node = root->FindNextByKind(node, VXL_K_CLASS))
     {
-        if (!IsImportableClass(node))
-            continue;
-        const Origin origin = OriginOf(files, node);
-        if (!seen[int(origin)].insert(CutBeforeAngle(node->GetName())).second)
-            continue;
-        ++(origin == Origin::Own ? counts.own : origin == Origin::IncludeFolder ? counts.includeFolders : counts.compiler);
+        if (IsImportableClass(node))
+            seen[int(OriginOf(files, node))].insert(CutBeforeAngle(node->GetName()));
     }
+    for (const CString& name : seen[int(Origin::Own)])
+    {
+        seen[int(Origin::IncludeFolder)].erase(name);
+        seen[int(Origin::Compiler)].erase(name);
+    }
+    for (const CString& name : seen[int(Origin::IncludeFolder)])
+        seen[int(Origin::Compiler)].erase(name);
+    counts.own = int(seen[int(Origin::Own)].size());
+    counts.includeFolders = int(seen[int(Origin::IncludeFolder)].size());
+    counts.compiler = int(seen[int(Origin::Compiler)].size());
     return counts;
 }
 
@@ -455,6 +466,7 @@ void CollectBrowseClasses(ImportContext& context, VxlNode* root, BrowseClasses c
     VxlLibraryFiles files;
     std::set<CString> collectedNames;
     std::set<CString> spelt; // class names spelt anew, noted once each
+    std::set<CString> clashNames;
     std::map<CString, MadeClass> made;
     std::vector<Planned> plan;
     std::vector<CString> clashes;
@@ -488,6 +500,12 @@ void CollectBrowseClasses(ImportContext& context, VxlNode* root, BrowseClasses c
         if (blocked)
         {
             clashes.push_back("Class" + DeclaredClass(node) + " already exists in the project!");
+            // A name the project held before counts once; a further
+            // definition of a class this import makes counts as such.
+            if (existing != nullptr && collectedNames.count(name) == 0 && clashNames.insert(name).second)
+                ++context.existing;
+            else
+                ++context.redefinitions;
             continue;
         }
         if (existing != nullptr || madeHere != made.end())
@@ -678,7 +696,8 @@ BrowseImportResult ImportBrowseTree(VxlNode* root, BrowseClasses classes)
         context.windows->CollectModelMessages(true);
     ImportCollectedClasses(context);
     EndImport(context);
-    const BrowseImportResult result{context.cancelled ? 0 : context.imported, context.placeholders};
+    const BrowseImportResult result{context.cancelled ? 0 : context.imported, context.placeholders,
+                                    context.existing, context.redefinitions};
     if (context.windows == nullptr)
         return result;
     NoteRefusals(context, CString());

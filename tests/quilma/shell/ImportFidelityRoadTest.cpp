@@ -151,3 +151,88 @@ TEST_F(ImportFidelityRoad, IdentifiersBeyondAsciiAreNamedVerifiedGeneratedAndCom
     EXPECT_EQ(status, 0) << output;
 }
 } // namespace
+
+namespace
+{
+// A geometry library whose headers use the standard library's containers
+// and streams, which pull in libstdc++'s internals.
+const char* const kShapesHeader = R"(#pragma once
+#include <deque>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+namespace geo {
+struct Point { double x, y; };
+class Shape {
+public:
+    virtual ~Shape();
+    virtual double Area() const = 0;
+    const std::string& Name() const;
+    std::vector<Point*> Corners() const;
+protected:
+    std::string m_name;
+};
+class Polygon : public Shape {
+public:
+    double Area() const override;
+    std::deque<Point> m_points;
+};
+class Scene {
+public:
+    void Print(std::ostream& out) const;
+    std::map<std::string, std::shared_ptr<Shape>> m_shapes;
+};
+}
+)";
+
+// A project of the analyser whose own file only includes a library under
+// an include folder of its own, with the system's include folder added too
+// (as a user adds one to reach a library installed there): the question
+// offers the library's classes and none of the standard library's, and the
+// counts line adds up with what came.
+TEST_F(ImportFidelityRoad, AHeadersOnlyProjectOffersItsLibraryWithoutTheStandardLibrary)
+{
+    fs::create_directories(dir / "inc" / "geo");
+    std::ofstream(dir / "inc" / "geo" / "shapes.h") << kShapesHeader;
+    const fs::path source = dir / "all.cpp";
+    std::ofstream(source) << "#include <geo/shapes.h>\n";
+    const fs::path project = dir / "Geo.vxl";
+    AnalyseHeaderAndSave(source, project, {(dir / "inc").string(), "/usr/include"});
+    hook.messageBoxes.clear();
+    answers = {IDYES};
+    chosenPaths = {project.string()};
+    Choose("&File", "Open Vexalor Project");
+
+    std::vector<std::string> boxes;
+    for (const auto& box : hook.messageBoxes)
+        boxes.push_back(box.text);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"The project's own files define no classes; the headers under its "
+                                               "include folders define 4 classes.\nImport these 4 classes?"}));
+    for (const char* name : {"Point", "Shape", "Polygon", "Scene"})
+        EXPECT_NE(ClassNamed(name), nullptr) << name;
+    std::vector<std::string> came;
+    for (QLMKERNELID id : Kernel().GetProject()->GetIdList())
+    {
+        auto* cls = dynamic_cast<QLMClass*>(Kernel().GetProject()->GetEntity(id));
+        if (cls != nullptr && cls->GetOwner() != nullptr && !cls->IsLibraryEntity() &&
+            cls->GetOwner()->GetName() != "ReferredClasses" && cls->GetOwner()->GetName() != "BasicTypes")
+            came.push_back(cls->GetName().GetString() + std::string(" ") + cls->GetHeaderFileName().GetString());
+    }
+    std::sort(came.begin(), came.end());
+    EXPECT_EQ(came.size(), 4u) << ::testing::PrintToString(came);
+    for (const char* internal : {"_Deque_impl_data", "__is_nothrow_swappable_impl", "_Auto_node", "sentry",
+                                 "__aligned_buffer", "basic_ostream", "_Rb_tree", "_Vector_base"})
+    {
+        QLMClass* cls = ClassNamed(internal);
+        EXPECT_TRUE(cls == nullptr || cls->GetOwner()->GetName() == "ReferredClasses") << internal;
+    }
+    const std::vector<std::string> counts = OutputWith("Open Vexalor Project");
+    ASSERT_EQ(counts.size(), 1u) << ::testing::PrintToString(OutputLines());
+    EXPECT_NE(counts[0].find(": 4 classes imported;"), std::string::npos) << counts[0];
+    EXPECT_NE(counts[0].find(" of the compiler's and the standard library's headers left out (never imported)"),
+              std::string::npos)
+        << counts[0];
+}
+} // namespace

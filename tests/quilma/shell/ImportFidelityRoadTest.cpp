@@ -236,3 +236,157 @@ TEST_F(ImportFidelityRoad, AHeadersOnlyProjectOffersItsLibraryWithoutTheStandard
         << counts[0];
 }
 } // namespace
+
+#include "quilma/diagrams/CClassDiagGraphicalInfo.h"
+#include "quilma/diagrams/CGraficDoc.h"
+#include "quilma/diagrams/DiagramPlacement.h"
+#include "quilma/graphics/CNod.h"
+#include "quilma/graphics/COMTClass.h"
+
+namespace
+{
+// An analyser project of `count` classes in one header: each derives from
+// the one at half its number, holds a pointer to another and has public
+// methods, so that showing them makes every box grow.
+enum class Shape
+{
+    Tree,     // each derives from the one at half its number
+    Apart,    // no relation between them
+    Outside,  // each derives from one of a few outside bases
+};
+void WriteClassTree(const fs::path& path, int count, Shape shape = Shape::Tree)
+{
+    VxlProject project;
+    project.SetString(project.m_name, "Tree");
+    auto* module = new VxlPrivModule;
+    module->SetString(module->m_name, "/src/tree.h");
+    project.AppendChild(module);
+    for (int i = 0; i < count; ++i)
+    {
+        const std::string name = "Part" + std::to_string(i);
+        auto* node = new VxlPrivClass;
+        node->SetString(node->m_name, name.c_str());
+        const std::string base = shape == Shape::Apart ? ""
+                                 : shape == Shape::Outside ? " : public Outside" + std::to_string(i % 7)
+                                 : i == 0 ? ""
+                                          : " : public Part" + std::to_string(i / 2);
+        node->SetFullName(("class " + name + base).c_str());
+        node->SetFileName("/src/tree.h");
+        module->AppendChild(node);
+        const std::pair<std::string, std::string> members[] = {
+            {"m_size", "int m_size"},
+            {"m_next", (shape == Shape::Apart ? std::string("int") : "Part" + std::to_string((i * 7 + 3) % count)) +
+                           " *m_next"},
+            {"Measure", "double Measure(int depth) const"},
+            {"Rename", "void Rename(const QString &name)"},
+        };
+        for (const auto& [member, declaration] : members)
+        {
+            VxlAttribute* child = declaration.find('(') != std::string::npos ? new VxlPrivMethod : new VxlAttribute;
+            child->SetString(child->m_name, member.c_str());
+            child->SetFullName(declaration.c_str());
+            node->AppendChild(child);
+        }
+    }
+    const uint32_t options = VxlOptions;
+    VxlOptions = VXL_O_ALLCHILDREN;
+    project.WriteFile(path.c_str());
+    VxlOptions = options;
+}
+
+// What breaks the placement rule in the diagram, and the boxes that overlap
+// by their rectangles (every pair, checked apart from the rule's own test).
+struct Picture
+{
+    std::vector<std::string> faults;
+    int overlaps = 0;
+    int boxes = 0;
+    CRect extent;
+};
+Picture Look(CGraficDoc* diagram)
+{
+    Picture picture;
+    picture.faults = FindPlacementFaults(diagram->GetObjectArray());
+    std::vector<CRect> rects;
+    for (CObiectGrafic* object : diagram->GetObjectArray())
+        if (auto* node = dynamic_cast<CNod*>(object); node != nullptr && node->IsVisible())
+        {
+            CRect r = node->GetRect();
+            r.NormalizeRect();
+            rects.push_back(r);
+        }
+    picture.boxes = int(rects.size());
+    std::sort(rects.begin(), rects.end(), [](const CRect& a, const CRect& b) { return a.left < b.left; });
+    for (std::size_t i = 0; i < rects.size(); ++i)
+    {
+        picture.extent = i == 0 ? rects[i] : CRect(std::min(picture.extent.left, rects[i].left),
+                                                   std::min(picture.extent.top, rects[i].top),
+                                                   std::max(picture.extent.right, rects[i].right),
+                                                   std::max(picture.extent.bottom, rects[i].bottom));
+        for (std::size_t k = i + 1; k < rects.size() && rects[k].left < rects[i].right; ++k)
+            picture.overlaps += rects[k].top < rects[i].bottom && rects[i].top < rects[k].bottom;
+    }
+    return picture;
+}
+
+std::string Describe(const Picture& picture)
+{
+    std::string text = std::to_string(picture.boxes) + " boxes, " + std::to_string(picture.overlaps) +
+                       " overlapping, extent " + std::to_string(picture.extent.Width()) + " x " +
+                       std::to_string(picture.extent.Height()) + ", left " + std::to_string(picture.extent.left) +
+                       ", top " + std::to_string(picture.extent.bottom);
+    for (std::size_t i = 0; i < std::min<std::size_t>(picture.faults.size(), 10); ++i)
+        text += "\n  " + picture.faults[i];
+    return text;
+}
+
+// 400 classes opened as an analyser project, arranged, and their boxes
+// grown by showing their public methods: at each step no box over another
+// (by the boxes' rectangles), every box on the sheet, no line through a box,
+// and the diagram no column of boxes but about as wide as it is high.
+class LayoutFidelityRoad : public ImportFidelityRoad, public ::testing::WithParamInterface<Shape>
+{
+};
+
+TEST_P(LayoutFidelityRoad, FourHundredClassesAreLaidOutArrangedAndGrownWithoutOverlap)
+{
+    WriteClassTree(dir / "tree.vxl", 400, GetParam());
+    answers = {IDNO}; // members are attributes, not associations
+    chosenPaths = {(dir / "tree.vxl").string()};
+    Choose("&File", "Open Vexalor Project");
+    CGraficDoc* diagram = nullptr;
+    for (CGraficDoc* open : app->GetOpenDiagrams())
+        if (Look(open).boxes >= 400)
+            diagram = open;
+    ASSERT_NE(diagram, nullptr);
+    auto check = [&](const char* step)
+    {
+        const Picture picture = Look(diagram);
+        EXPECT_EQ(picture.overlaps, 0) << step << ": " << Describe(picture);
+        EXPECT_EQ(picture.faults.size(), 0u) << step << ": " << Describe(picture);
+        EXPECT_GE(picture.extent.left, 0) << step;
+        EXPECT_LE(picture.extent.bottom, 0) << step;
+        EXPECT_LT(picture.extent.Height(), 4 * picture.extent.Width()) << step << ": " << Describe(picture);
+        EXPECT_LT(picture.extent.Width(), 4 * picture.extent.Height()) << step << ": " << Describe(picture);
+    };
+    check("imported");
+
+    POSITION pos = diagram->GetFirstViewPosition();
+    CView* view = diagram->GetNextView(pos);
+    ASSERT_NE(view, nullptr);
+    if (auto* frame = dynamic_cast<CMDIChildWnd*>(view->GetParentFrame()))
+        frame->MDIActivate();
+    AfxPumpMessages();
+    Choose("&Tools", "Arrange Diagram");
+    check("arranged");
+
+    auto* settings = dynamic_cast<CClassDiagGraphicalInfo*>(diagram->GetGraphicalInfo());
+    ASSERT_NE(settings, nullptr);
+    settings->m_classInfo.SetPublicMethods(1);
+    settings->m_classInfo.SetChangeCode(7);
+    settings->ApplyClassSettings();
+    AfxPumpMessages();
+    check("public methods shown");
+}
+INSTANTIATE_TEST_SUITE_P(Shapes, LayoutFidelityRoad, ::testing::Values(Shape::Tree, Shape::Apart, Shape::Outside));
+} // namespace

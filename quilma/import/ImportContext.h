@@ -45,6 +45,9 @@ struct ImportContext
     std::vector<VxlNode*> collected;
     std::vector<QLMKERNELID> collectedModules;
     QLMKERNELID referred = 0;
+    // The diagrams that received symbols of replaced classes, to arrange
+    // once collecting ends (few: one per module of the file).
+    std::vector<ImportDocument> toArrange;
     QLMKERNELID defaultModule = 0;
     bool yesToAll = false;
     // The user stopped the import at the report of the classes that exist.

@@ -18,6 +18,7 @@
 #include "browsefile/LibraryFiles.h"
 #include "browsefile/vxliterator.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -174,7 +175,10 @@ void ReplaceVoidClass(ImportContext& context, VxlNode* node, QLMProjectEntity* e
             ImportSymbol other = windows->FindSymbol(cls);
             if (other != nullptr && other != symbol)
                 windows->RemoveSymbol(other);
-            windows->ArrangeDiagram(document);
+            // Arranged once all replaced classes have their symbols: an
+            // arrangement per class would cost the diagram's size each time.
+            if (std::find(context.toArrange.begin(), context.toArrange.end(), document) == context.toArrange.end())
+                context.toArrange.push_back(document);
         }
     }
     if (ImportModel::IsTemplateClass(existing))
@@ -529,6 +533,8 @@ void CollectBrowseClasses(ImportContext& context, VxlNode* root, BrowseClasses c
         return;
     }
     context.imported = int(plan.size());
+    if (context.windows != nullptr)
+        context.windows->HoldDiagramLayouts(true);
     for (const Planned& planned : plan)
     {
         VxlNode* node = planned.node;
@@ -548,6 +554,11 @@ void CollectBrowseClasses(ImportContext& context, VxlNode* root, BrowseClasses c
         else
             CreateClass(context, node, module, nodeName, name);
     }
+    if (context.windows != nullptr)
+        context.windows->HoldDiagramLayouts(false);
+    for (ImportDocument document : context.toArrange)
+        context.windows->ArrangeDiagram(document);
+    context.toArrange.clear();
 }
 
 void NoteRefusals(ImportContext& context, const CString& step)

@@ -407,6 +407,18 @@ void ImportAttributes(ImportContext& context, VxlNode* node, QLMKERNELID cls, QL
             context.yesToAll = true;
     }
 
+    // What the model's types cannot hold, said with the declaration.
+    const CString className = ClassNameOf(node->GetParent());
+    const CString head = DeclaratorHead(scanned);
+    if (IsFunctionTypeText(head))
+        context.noted.push_back("Class " + className + ": the attribute \"" + node->GetName() +
+                                "\" is a pointer to a function, " + declaration +
+                                ", which no type of the model holds; it is imported as Void*.");
+    else if (array && scanned.Find('[', close + 1) >= 0)
+        context.noted.push_back("Class " + className + ": the attribute \"" + node->GetName() + "\" (" +
+                                declaration + ") is an array of arrays; the model holds its first bound, " +
+                                multiplicity + ".");
+
     auto* attribute = new QLMAttribute(CString(), CString(), nullptr);
     // Renamed while it has no owner, so the class's own names are checked here.
     const CString name = NameMember(context, ClassNameOf(node->GetParent()), "attribute", LowerFirstLetter(node),

@@ -389,5 +389,28 @@ TEST_F(MemberImportTest, TypeTextsOfRealDeclarations)
         if (*row.noted == 0)
             EXPECT_EQ(windows.output, std::vector<std::string>{});
     }
+    const Row attributes[] = {
+        {"m_grid", "int m_grid[4] [8]", "attribute m_grid:Integer public", "the attribute \"m_grid\""},
+        {"m_callback", "void (*m_callback) (int)", "attribute m_callback:Void* public",
+         "the attribute \"m_callback\" is a pointer to a function"},
+        {"m_name", "char const *const m_name", "attribute m_name:Char* const public", ""},
+        {"m_index", "std::map<int, std::vector<CItem *>> m_index", "attribute m_index:map[Integer,vector[CItem]] public",
+         ""},
+        {"m_children", "QList<CItem *> m_children", "attribute m_children:QList[CItem] public", ""},
+    };
+    for (const Row& row : attributes)
+    {
+        SCOPED_TRACE(row.declaration);
+        TearDown();
+        SetUp();
+        windows.answers = {2, 2, 2};
+        const auto lines = ImportFoo([&](VxlNode* foo) { build::Attribute(foo, row.name, row.declaration, 0); });
+        EXPECT_NE(std::find(lines.begin(), lines.end(), row.expected), lines.end())
+            << ::testing::PrintToString(lines);
+        int noted = 0;
+        for (const std::string& line : windows.output)
+            noted += *row.noted != 0 && line.find(row.noted) != std::string::npos;
+        EXPECT_EQ(noted, *row.noted != 0 ? 1 : 0) << ::testing::PrintToString(windows.output);
+    }
 }
 } // namespace

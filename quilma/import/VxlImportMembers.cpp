@@ -73,6 +73,25 @@ bool HoldsWord(const CString& text, const char* word)
     return false;
 }
 
+// Notes a type whose template arguments hold "*" or "&" (std::vector<Entry *>):
+// the model's instantiation holds the arguments' types without them.
+void NoteArgumentPointers(ImportContext& context, const CString& className, const CString& what, const CString& text,
+                          QLMType* type)
+{
+    const CString trimmed = TrimTypeText(text);
+    const int open = trimmed.Find('<');
+    const int close = trimmed.ReverseFind('>');
+    // Only an instantiation itself: a type nested in one ("map<...>::iterator") is named by its last name.
+    if (type == nullptr || open < 0 || close != trimmed.GetLength() - 1)
+        return;
+    const CString inner = trimmed.Mid(open + 1, close - open - 1);
+    if (inner.Find('*') < 0 && inner.Find('&') < 0)
+        return;
+    context.noted.push_back("Class " + className + ": " + what + " is of type " + trimmed +
+                            "; the model's " + type->GetLabel() +
+                            " holds its arguments without their \"*\" and \"&\".");
+}
+
 // A parameter text up to its default value ("= ...", outside template lists).
 CString DeclaratorHead(const CString& text)
 {
@@ -220,6 +239,7 @@ void ImportParameters(ImportContext& context, const CString& declaration, QLMMet
         CString word = StripTypePrefix(text + " ");
         if (word.IsEmpty())
             continue;
+        const CString written = word;
         word.Remove('*');
         word.Remove('&');
         word = CleanTypeText(word);
@@ -253,6 +273,10 @@ void ImportParameters(ImportContext& context, const CString& declaration, QLMMet
                                     MethodLabel(method, className) + "\" is a pointer to a function, " + text +
                                     ", which no type of the model holds; it is imported as Void*.");
         }
+        if (!function)
+            NoteArgumentPointers(context, className,
+                                 "the parameter \"" + name + "\" of the method \"" + MethodLabel(method, className) + "\"",
+                                 written, type);
         auto* parameter = new QLMParameter(name, CString(), method);
         parameter->SetType(type);
         method->AddParameter(parameter);
@@ -389,6 +413,8 @@ void ImportAttributes(ImportContext& context, VxlNode* node, QLMKERNELID cls, QL
     }
     const bool outside = element != 0 && ImportModel::OwnerOf(element) != context.referred;
     const QLMKERNELID declaredType = ResolveTypeText(context, CleanTypeText(declared), cls, module);
+    NoteArgumentPointers(context, ClassNameOf(node->GetParent()), "the attribute \"" + CString(node->GetName()) + "\"",
+                         declared, TypeOf(declaredType));
     const bool predefined = declaredType != 0 && ImportModel::OwnerOf(declaredType) != 0 &&
                             ImportModel::OwnerOf(declaredType) == ImportModel::GetPredefinedTypesModule();
     const bool classLike =
@@ -534,6 +560,7 @@ void ImportMethods(ImportContext& context, VxlNode* node, QLMKERNELID cls, QLMKE
     CString returnText = StripTypePrefix(declaration);
     if (returnText.IsEmpty())
         return;
+    const CString writtenReturn = returnText;
     returnText = CleanTypeText(returnText);
     if (returnText.IsEmpty())
         return;
@@ -543,6 +570,7 @@ void ImportMethods(ImportContext& context, VxlNode* node, QLMKERNELID cls, QLMKE
     else
         returnType = dynamic_cast<QLMType*>(ResolveMemberType(context, returnText, cls));
 
+    NoteArgumentPointers(context, className, "the method \"" + name + "\"", writtenReturn, returnType);
     auto* method = new QLMMethod(name, CString(), owner);
     method->SetType(returnType);
     owner->AddMethod(method);

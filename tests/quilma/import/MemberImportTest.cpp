@@ -330,7 +330,8 @@ namespace
 // member each becomes: "*" and "&" inside a template's arguments make no
 // pointer or reference of the member, the "const" after a parameter list
 // makes a const method; what the model's types cannot hold (a const result,
-// a pointer to a function) is named in the output window.
+// a pointer to a function, the pointers among a template's arguments) is
+// named in the output window.
 TEST_F(MemberImportTest, TypeTextsOfRealDeclarations)
 {
     struct Row
@@ -343,7 +344,8 @@ TEST_F(MemberImportTest, TypeTextsOfRealDeclarations)
     const Row rows[] = {
         // the standard library
         {"Filter", "std::vector<CItem *> Filter(Pred) const", "method filter(Param1:Pred):vector[CItem] const public",
-         ""},
+         "the method \"filter\" is of type std::vector<CItem *>; the model's vector[CItem] holds its arguments "
+         "without their \"*\" and \"&\"."},
         {"operator []", "const Entry &operator [](size_t) const",
          "method operator [](Param1:Integer):Entry& const public", "returns a const result"},
         {"Statistics", "const std::map<std::string, int> &Statistics() const",
@@ -351,12 +353,12 @@ TEST_F(MemberImportTest, TypeTextsOfRealDeclarations)
         {"Find", "std::map<int, std::vector<Entry *>>::iterator Find(int key)",
          "method find(key:Integer):iterator public", ""},
         {"Swap", "void Swap(std::vector<CItem *> &other) noexcept",
-         "method swap(other:vector[CItem]&):Void public", ""},
+         "method swap(other:vector[CItem]&):Void public", "holds its arguments without"},
         // Qt
         {"Children", "const QObjectList &Children() const", "method children():QObjectList& const public",
          "returns a const result"},
         {"FindChildren", "QList<CItem *> FindChildren(const QString &name) const",
-         "method findChildren(name:QString& const):QList[CItem] const public", ""},
+         "method findChildren(name:QString& const):QList[CItem] const public", "holds its arguments without"},
         {"Data", "const char *Data() const", "method data():Char* const public", "returns a const result"},
         // wxWidgets
         {"CallAfter", "void CallAfter(void (T::*method) ())", "method callAfter(method:Void*):Void public",
@@ -395,8 +397,9 @@ TEST_F(MemberImportTest, TypeTextsOfRealDeclarations)
          "the attribute \"m_callback\" is a pointer to a function"},
         {"m_name", "char const *const m_name", "attribute m_name:Char* const public", ""},
         {"m_index", "std::map<int, std::vector<CItem *>> m_index", "attribute m_index:map[Integer,vector[CItem]] public",
-         ""},
-        {"m_children", "QList<CItem *> m_children", "attribute m_children:QList[CItem] public", ""},
+         "holds its arguments without"},
+        {"m_children", "QList<CItem *> m_children", "attribute m_children:QList[CItem] public",
+         "holds its arguments without"},
     };
     for (const Row& row : attributes)
     {

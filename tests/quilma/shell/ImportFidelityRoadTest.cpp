@@ -9,6 +9,7 @@
 #include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMMethod.h"
+#include "quilma/kernel/QLMParameter.h"
 #include "quilma/kernel/QLMProject.h"
 #include "tests/vexalor/engine/AnalyserFakes.h"
 #include "vexalor/engine/AnalysisResult.h"
@@ -416,4 +417,81 @@ TEST_P(LayoutFidelityRoad, FourHundredClassesAreLaidOutArrangedAndGrownWithoutOv
     check("public methods shown");
 }
 INSTANTIATE_TEST_SUITE_P(Shapes, LayoutFidelityRoad, ::testing::Values(Shape::Tree, Shape::Apart, Shape::Outside, Shape::Replacing));
+} // namespace
+
+namespace
+{
+// A member as the model holds it: name(parameters):type, "*", "&" and
+// " const" as its modifiers say.
+std::string Typed(QLMProperty* property)
+{
+    return std::string(property->GetTypeText().GetString()) + property->GetModifiersText().GetString();
+}
+std::string MethodText(QLMMethod* method)
+{
+    std::string text = std::string(method->GetName().GetString()) + "(";
+    QLMParameterArray& parameters = method->GetParameters();
+    for (int i = 0; i < int(parameters.GetSize()); ++i)
+        text += (i > 0 ? ", " : "") + std::string(parameters[i]->GetName().GetString()) + ":" + Typed(parameters[i]);
+    return text + "):" + Typed(method);
+}
+
+// Declarations as the standard library, Qt, wxWidgets and OGRE write them,
+// analysed by the real front end and opened as an analyser project: each
+// member's type as the model holds it, and the output window naming what
+// the model's types cannot hold.
+TEST_F(ImportFidelityRoad, TypeTextsOfRealDeclarationsReachTheModelAsDeclared)
+{
+    const fs::path source = dir / "scene.h";
+    std::ofstream(source) << R"(#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+struct Entry { int key; };
+struct Vector3 { double x, y, z; };
+struct EventArg {};
+using Pred = bool (*)(const Entry&);
+class SceneNode {
+public:
+    std::vector<Entry*> Filter(Pred pred) const;
+    const Entry& operator[](std::size_t index) const;
+    const std::map<std::string, int>& Statistics() const;
+    virtual void Translate(const Vector3& d, int relativeTo = 0);
+    SceneNode* CreateChild(const std::string& name, const Vector3& translate);
+    template <class T> void CallAfter(void (T::*method)());
+    void Bind(int eventType, void (*function)(EventArg&), int winid = -1);
+    std::map<int, std::vector<Entry*>> m_index;
+};
+)";
+    const fs::path project = dir / "Scene.vxl";
+    AnalyseHeaderAndSave(source, project);
+    answers = {IDNO, IDNO, IDNO, IDNO};
+    chosenPaths = {project.string()};
+    Choose("&File", "Open Vexalor Project");
+
+    QLMClass* node = ClassNamed("SceneNode");
+    ASSERT_NE(node, nullptr);
+    std::vector<std::string> methods;
+    for (int i = 0; i < int(node->GetMethods().GetSize()); ++i)
+        methods.push_back(MethodText(node->GetMethods()[i]));
+    for (const char* expected : {
+             "filter(pred:Pred):vector[Entry] const",
+             "operator [](index:Integer):Entry& const",
+             "statistics():map[String,Integer]& const",
+             "translate(d:Vector3& const, relativeTo:Integer):Void",
+             "createChild(name:String& const, translate:Vector3& const):SceneNode*",
+             "callAfter(method:Void*):Void",
+             "bind(eventType:Integer, function:Void*, winid:Integer):Void",
+         })
+        EXPECT_NE(std::find(methods.begin(), methods.end(), expected), methods.end())
+            << expected << "\n" << ::testing::PrintToString(methods);
+    const std::vector<std::string> noted = OutputWith("no type of the model holds");
+    EXPECT_EQ(noted.size(), 2u) << ::testing::PrintToString(OutputLines());
+    EXPECT_EQ(OutputWith("returns a const result").size(), 2u) << ::testing::PrintToString(OutputLines());
+    // A vector of pointers is no pointer to a vector, and the lost "*" is said.
+    EXPECT_EQ(OutputWith("the method \"filter\" is of type std::vector<Entry *>; the model's vector[Entry] holds its "
+                         "arguments without their \"*\" and \"&\".").size(),
+              1u)
+        << ::testing::PrintToString(OutputLines());
+}
 } // namespace

@@ -2,6 +2,7 @@
 // analysed by the real front end, saved as an analyser project and opened
 // through "Open Vexalor Project", then checked, generated and compiled.
 
+#include "BusyWatch.h"
 #include "RoadTestSupport.h"
 
 #include "browsefile/vxliterator.h"
@@ -383,7 +384,16 @@ TEST_P(LayoutFidelityRoad, FourHundredClassesAreLaidOutArrangedAndGrownWithoutOv
     WriteClassTree(dir / "tree.vxl", 400, GetParam() == Shape::Replacing ? Shape::Tree : GetParam());
     answers = {IDNO}; // members are attributes, not associations
     chosenPaths = {(dir / "tree.vxl").string()};
-    Choose("&File", "Open Vexalor Project");
+    {
+        // The import shows that it works, all along: the busy cursor, its progress.
+        auto* frame = dynamic_cast<CMainFrame*>(MainFrame());
+        ASSERT_NE(frame, nullptr);
+        BusyWatch watch(frame);
+        Choose("&File", "Open Vexalor Project");
+        EXPECT_GT(watch.fired, 0);
+        EXPECT_EQ(watch.notBusy, 0) << "the busy cursor showed all along";
+        EXPECT_GE(watch.progress.size(), 3u) << ::testing::PrintToString(watch.progress);
+    }
     CGraficDoc* diagram = nullptr;
     for (CGraficDoc* open : app->GetOpenDiagrams())
         if (Look(open).boxes >= 400)

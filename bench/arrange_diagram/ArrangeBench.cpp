@@ -4,11 +4,12 @@
 // neighbour by a generalisation: the pushes apart, the sizes laid out again
 // and the placement rule mended (symbols apart, lines around symbols,
 // labels). Beside it, a plain walk over the diagram's symbols, their classes
-// in the registry and the classes' members. Bound: from 100 to 1,000 classes
-// the arranging grows at most 1.3x as much as the walk (the growth per class
-// is printed too). Each run starts from the same layout; figures are the
-// least processor time of rounds that arrange and walk in turn, the two
-// sizes' diagrams built in turn.
+// in the registry and the classes' members. Bound: from 200 to 2,000 and
+// from 2,000 to 20,000 classes the arranging grows at most 1.3x as much as
+// the walk (the growth per class is printed too), and the placement rule
+// holds afterwards at every size. Each run starts from the same layout;
+// figures are the least processor time of rounds that arrange and walk in
+// turn, the sizes' diagrams built in turn.
 #include "quilma/diagrams/CClassDiagDoc.h"
 #include "quilma/diagrams/DiagramPlacement.h"
 #include "quilma/diagrams/DiagramRegistration.h"
@@ -33,6 +34,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -117,17 +119,29 @@ int main(int argc, char** argv)
 {
     const bench::BenchApplication<QApplication> app(argc, argv, {QLMRegisterDiagramClasses});
     GraphicsOptions::SetRedimensionClasses(FALSE);
-    bench::Sides arrange;
-    bench::Sides walk;
+    constexpr int kSizes[3] = {200, 2000, 20000};
+    bench::Side arrange[3];
+    bench::Side walk[3];
     bool ruleKept = true;
     for (int build = 0; build < kBuilds; ++build)
-    {
-        Run(100, arrange.small, walk.small, ruleKept);
-        Run(1000, arrange.large, walk.large, ruleKept);
-    }
+        for (int size = 0; size < 3; ++size)
+            Run(kSizes[size], arrange[size], walk[size], ruleKept);
     StereotypeManager::ReleaseInstance();
-    std::printf("arrange diagram: 100 classes %.3f s, 1000 classes %.3f s%s\n", arrange.small.Best(),
-                arrange.large.Best(), ruleKept ? "" : "  (the placement rule was not kept)");
-    const bool met = bench::CheckGrowth("arrange diagram", "arrange 100 -> 1000 classes", arrange, walk, 10);
+    std::printf("arrange diagram: 200 classes %.3f s, 2000 classes %.3f s, 20000 classes %.3f s%s\n",
+                arrange[0].Best(), arrange[1].Best(), arrange[2].Best(),
+                ruleKept ? "" : "  (the placement rule was not kept)");
+    // Each step of ten times the classes, its own pair of sides.
+    bool met = true;
+    for (int step = 0; step < 2; ++step)
+    {
+        bench::Sides work, plain;
+        work.small.Keep(arrange[step].Best());
+        work.large.Keep(arrange[step + 1].Best());
+        plain.small.Keep(walk[step].Best());
+        plain.large.Keep(walk[step + 1].Best());
+        const std::string what = "arrange " + std::to_string(kSizes[step]) + " -> " +
+                                 std::to_string(kSizes[step + 1]) + " classes";
+        met = bench::CheckGrowth("arrange diagram", what.c_str(), work, plain, 10) && met;
+    }
     return met && ruleKept ? 0 : 1;
 }

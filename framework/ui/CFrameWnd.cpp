@@ -253,7 +253,7 @@ void CStatusBar::OnPaint()
             dc.SetTextColor(GetSysColor(COLOR_BTNTEXT));
             CRect text = r;
             text.DeflateRect(3, 1);
-            dc.DrawText(p.text, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+            dc.DrawText(p.text, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         }
     }
     dc.SelectObject(old);

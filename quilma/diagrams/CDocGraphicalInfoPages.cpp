@@ -669,6 +669,10 @@ void CClassDiagGraphicalInfo::ApplyClassSettings()
             PlaceAtCentre(symbol);
         }
     RelayoutEveryLine(document);
+    // A box that grew pushes those it now covers aside and the drawing
+    // stays on the sheet.
+    if (document != nullptr)
+        document->SettlePlacement();
     if (document != nullptr)
         document->InvalidateFirstView(FALSE);
 }

@@ -21,10 +21,50 @@
 
 IMPLEMENT_DYNCREATE(CGraficDoc, CDocument)
 
+namespace
+{
+int g_relayoutHolds = 0;
+// The diagrams whose views asked for a relayout while held, in the order asked.
+std::vector<CGraficDoc*>& PendingRelayouts()
+{
+    static std::vector<CGraficDoc*> pending;
+    return pending;
+}
+} // namespace
+
+CGraficDoc::RelayoutHold::RelayoutHold()
+{
+    ++g_relayoutHolds;
+}
+
+CGraficDoc::RelayoutHold::~RelayoutHold()
+{
+    if (--g_relayoutHolds != 0)
+        return;
+    std::vector<CGraficDoc*> pending;
+    pending.swap(PendingRelayouts());
+    for (CGraficDoc* document : pending)
+        document->RelayoutAll();
+}
+
+void CGraficDoc::RelayoutForViews()
+{
+    if (g_relayoutHolds == 0)
+    {
+        RelayoutAll();
+        return;
+    }
+    std::vector<CGraficDoc*>& pending = PendingRelayouts();
+    if (std::find(pending.begin(), pending.end(), this) == pending.end())
+        pending.push_back(this);
+}
+
 CGraficDoc::CGraficDoc() = default;
 
 CGraficDoc::~CGraficDoc()
 {
+    std::vector<CGraficDoc*>& pending = PendingRelayouts();
+    pending.erase(std::remove(pending.begin(), pending.end(), this), pending.end());
     delete m_beforeSnapshot;
     delete m_afterSnapshot;
     FreeObjects(m_objects);

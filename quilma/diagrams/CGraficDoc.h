@@ -96,6 +96,18 @@ public:
     virtual int ReservedQuery() { return 0; }
     virtual void MarkSymbolsOf(QLMKERNELID id);
     virtual void RelayoutAll();
+    // The full relayout a view's update asks for. While a RelayoutHold lives
+    // (an import placing many symbols one after another, each update asking
+    // again) it is made once per diagram, when the last hold ends.
+    void RelayoutForViews();
+    class RelayoutHold
+    {
+    public:
+        RelayoutHold();
+        ~RelayoutHold();
+        RelayoutHold(const RelayoutHold&) = delete;
+        RelayoutHold& operator=(const RelayoutHold&) = delete;
+    };
     void UpdateProperties() override;
 
     // ---- the model and the layout

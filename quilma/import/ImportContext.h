@@ -45,6 +45,9 @@ struct ImportContext
     std::vector<VxlNode*> collected;
     std::vector<QLMKERNELID> collectedModules;
     QLMKERNELID referred = 0;
+    // The diagrams that received symbols of replaced classes, to arrange
+    // once collecting ends (few: one per module of the file).
+    std::vector<ImportDocument> toArrange;
     QLMKERNELID defaultModule = 0;
     bool yesToAll = false;
     // The user stopped the import at the report of the classes that exist.
@@ -52,6 +55,11 @@ struct ImportContext
     // The classes made or filled in, and the placeholders made for types.
     int imported = 0;
     int placeholders = 0;
+    // The names the project held before that blocked a class of the file,
+    // and the further definitions of classes this import makes (other
+    // shapes of a template, or a class of the same name) that were left out.
+    int existing = 0;
+    int redefinitions = 0;
     // The member whose types are being resolved ("Class::member"), named by
     // the line that reports a type no class of the model can stand for.
     CString member;
@@ -66,6 +74,10 @@ struct ImportContext
     int existingModules = 0;
     // The steps the model refused, each naming its class (or module) and why.
     std::vector<CString> refused;
+    // What the model cannot hold as the source wrote it, for the output
+    // window: identifiers with the names they took, type texts with what
+    // stands for them.
+    std::vector<CString> noted;
     // The numbers n of the names "Unknown<n>" that types of "ReferredClasses"
     // carry: read from the module on first need, then kept as the import
     // adds and renames types there (NoteReferredName). No number below

@@ -71,6 +71,9 @@ public:
     virtual void RemoveSymbol(ImportSymbol symbol) = 0;
 
     virtual void ArrangeDiagram(ImportDocument document) = 0;
+    // While held, the diagrams lay their symbols out again once, when the
+    // hold ends, not at each symbol placed (the classes replaced one by one).
+    virtual void HoldDiagramLayouts(bool /*hold*/) {}
     // What an import reaches: the open diagram documents whose element is one
     // of the touched modules or holds one of them, and those that show one of
     // the classes it filled. No other diagram of the project is changed.

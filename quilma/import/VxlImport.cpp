@@ -5,6 +5,8 @@
 #include "quilma/import/VxlImport.h"
 
 #include "quilma/import/ImportModel.h"
+#include "quilma/import/ImportNames.h"
+#include "quilma/import/StandardLibraryClass.h"
 #include "quilma/import/vxlimp.h"
 #include "quilma/kernel/KernelPorts.h"
 #include "quilma/kernel/NamingRules.h"
@@ -16,6 +18,7 @@
 #include "browsefile/LibraryFiles.h"
 #include "browsefile/vxliterator.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -28,10 +31,17 @@ IImportWindows* g_windows = nullptr;
 IProjectFiles* g_files = nullptr;
 BodyReader g_bodyReader = &ReadBodyFromFile;
 
-CString CutBeforeAngle(const CString& name)
+// The class name of a node's name, as the model names the class: cut
+// before its template list, spelt in ASCII.
+CString RawClassName(const CString& name)
 {
     const int open = name.Find('<');
     return open >= 0 ? name.Left(open) : name;
+}
+
+CString CutBeforeAngle(const CString& name)
+{
+    return ModelNameOf(RawClassName(name));
 }
 
 // The texts of a template's argument list split at its own commas, as they stand.
@@ -165,7 +175,10 @@ void ReplaceVoidClass(ImportContext& context, VxlNode* node, QLMProjectEntity* e
             ImportSymbol other = windows->FindSymbol(cls);
             if (other != nullptr && other != symbol)
                 windows->RemoveSymbol(other);
-            windows->ArrangeDiagram(document);
+            // Arranged once all replaced classes have their symbols: an
+            // arrangement per class would cost the diagram's size each time.
+            if (std::find(context.toArrange.begin(), context.toArrange.end(), document) == context.toArrange.end())
+                context.toArrange.push_back(document);
         }
     }
     if (ImportModel::IsTemplateClass(existing))
@@ -395,6 +408,8 @@ Origin OriginOf(VxlLibraryFiles& files, VxlNode* node)
 {
     if (!files.IsLibraryEntity(node))
         return Origin::Own;
+    if (IsStandardLibraryClass(node))
+        return Origin::Compiler;
     return UnderIncludeFolder(node) ? Origin::IncludeFolder : Origin::Compiler;
 }
 
@@ -427,18 +442,26 @@ BrowseClassCounts CountBrowseClasses(VxlNode* root)
     BrowseClassCounts counts;
     if (root == nullptr)
         return counts;
+    // Each name counts once, with the nearest origin that defines it: an
+    // import that takes that origin takes the name, whichever node comes first.
     VxlLibraryFiles files;
     std::set<CString> seen[3];
     for (VxlNode* node = root->FindFirstByKind(VXL_K_CLASS); node != nullptr;
          node = root->FindNextByKind(node, VXL_K_CLASS))
     {
-        if (!IsImportableClass(node))
-            continue;
-        const Origin origin = OriginOf(files, node);
-        if (!seen[int(origin)].insert(CutBeforeAngle(node->GetName())).second)
-            continue;
-        ++(origin == Origin::Own ? counts.own : origin == Origin::IncludeFolder ? counts.includeFolders : counts.compiler);
+        if (IsImportableClass(node))
+            seen[int(OriginOf(files, node))].insert(CutBeforeAngle(node->GetName()));
     }
+    for (const CString& name : seen[int(Origin::Own)])
+    {
+        seen[int(Origin::IncludeFolder)].erase(name);
+        seen[int(Origin::Compiler)].erase(name);
+    }
+    for (const CString& name : seen[int(Origin::IncludeFolder)])
+        seen[int(Origin::Compiler)].erase(name);
+    counts.own = int(seen[int(Origin::Own)].size());
+    counts.includeFolders = int(seen[int(Origin::IncludeFolder)].size());
+    counts.compiler = int(seen[int(Origin::Compiler)].size());
     return counts;
 }
 
@@ -446,6 +469,8 @@ void CollectBrowseClasses(ImportContext& context, VxlNode* root, BrowseClasses c
 {
     VxlLibraryFiles files;
     std::set<CString> collectedNames;
+    std::set<CString> spelt; // class names spelt anew, noted once each
+    std::set<CString> clashNames;
     std::map<CString, MadeClass> made;
     std::vector<Planned> plan;
     std::vector<CString> clashes;
@@ -464,6 +489,9 @@ void CollectBrowseClasses(ImportContext& context, VxlNode* root, BrowseClasses c
         const CString name = CutBeforeAngle(nodeName);
         if (name.IsEmpty())
             continue;
+        if (name != RawClassName(nodeName) && spelt.insert(name).second)
+            context.noted.push_back("Class " + RawClassName(nodeName) + " is named \"" + name +
+                                      "\" in the model. " + WhyNotCppIdentifier(RawClassName(nodeName)));
         QLMProjectEntity* existing = context.index.FindByName(name);
         const auto madeHere = existing == nullptr ? made.find(name) : made.end();
         // A class this import makes is void, of the project, and shaped by its first node.
@@ -476,6 +504,12 @@ void CollectBrowseClasses(ImportContext& context, VxlNode* root, BrowseClasses c
         if (blocked)
         {
             clashes.push_back("Class" + DeclaredClass(node) + " already exists in the project!");
+            // A name the project held before counts once; a further
+            // definition of a class this import makes counts as such.
+            if (existing != nullptr && collectedNames.count(name) == 0 && clashNames.insert(name).second)
+                ++context.existing;
+            else
+                ++context.redefinitions;
             continue;
         }
         if (existing != nullptr || madeHere != made.end())
@@ -499,6 +533,8 @@ void CollectBrowseClasses(ImportContext& context, VxlNode* root, BrowseClasses c
         return;
     }
     context.imported = int(plan.size());
+    if (context.windows != nullptr)
+        context.windows->HoldDiagramLayouts(true);
     for (const Planned& planned : plan)
     {
         VxlNode* node = planned.node;
@@ -518,6 +554,11 @@ void CollectBrowseClasses(ImportContext& context, VxlNode* root, BrowseClasses c
         else
             CreateClass(context, node, module, nodeName, name);
     }
+    if (context.windows != nullptr)
+        context.windows->HoldDiagramLayouts(false);
+    for (ImportDocument document : context.toArrange)
+        context.windows->ArrangeDiagram(document);
+    context.toArrange.clear();
 }
 
 void NoteRefusals(ImportContext& context, const CString& step)
@@ -666,11 +707,14 @@ BrowseImportResult ImportBrowseTree(VxlNode* root, BrowseClasses classes)
         context.windows->CollectModelMessages(true);
     ImportCollectedClasses(context);
     EndImport(context);
-    const BrowseImportResult result{context.cancelled ? 0 : context.imported, context.placeholders};
+    const BrowseImportResult result{context.cancelled ? 0 : context.imported, context.placeholders,
+                                    context.existing, context.redefinitions};
     if (context.windows == nullptr)
         return result;
     NoteRefusals(context, CString());
     context.windows->CollectModelMessages(false);
+    for (const CString& line : context.noted)
+        context.windows->AddOutputInformation(line);
     const std::vector<CString>& refused = context.refused;
     if (refused.empty())
         return result;

@@ -51,6 +51,10 @@ struct BrowseImportResult
 {
     int imported = 0;
     int placeholders = 0;
+    // Left out: names the project holds already (each once), and further
+    // definitions of classes this import makes.
+    int existing = 0;
+    int redefinitions = 0;
 };
 
 // Imports the class nodes of the root's subtree into the open project. The

@@ -3,10 +3,12 @@
 // parameters and bodies, and the generalisations of the base list.
 
 #include "quilma/import/CTemplateText.h"
+#include "quilma/import/ImportNames.h"
 #include "quilma/import/ImportModel.h"
 #include "quilma/import/VxlImport.h"
 #include "quilma/import/vxlimp.h"
 #include "quilma/kernel/KernelPorts.h"
+#include "quilma/kernel/NamingRules.h"
 #include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMKernelInterface.h"
@@ -16,6 +18,7 @@
 
 #include "browsefile/vxliterator.h"
 
+#include <functional>
 #include <string>
 
 namespace
@@ -39,10 +42,96 @@ CString LowerFirstLetter(VxlNode* node)
 }
 
 // The type text as the resolution takes it: no "*", "&" or blanks at the
-// ends, and of a qualified name the last component.
+// ends, of a qualified name the last component, spelt in ASCII as the
+// classes made of such names are.
 CString CleanTypeText(const CString& text)
 {
-    return LastNameComponent(TrimTypeText(text));
+    return AsciiSpelling(LastNameComponent(TrimTypeText(text)));
+}
+
+// The word stands in the text outside template lists, not as part of a longer name.
+bool HoldsWord(const CString& text, const char* word)
+{
+    const std::string s = text.str();
+    const std::string w = word;
+    int depth = 0;
+    for (std::size_t i = 0; i < s.size(); ++i)
+    {
+        if (s[i] == '<')
+            ++depth;
+        else if (s[i] == '>' && depth > 0)
+            --depth;
+        else if (depth == 0 && s.compare(i, w.size(), w) == 0)
+        {
+            const bool startsWord = i == 0 || !(IsIdentifierStart(s[i - 1]) || (s[i - 1] >= '0' && s[i - 1] <= '9'));
+            const std::size_t end = i + w.size();
+            const bool endsWord = end >= s.size() || !(IsIdentifierStart(s[end]) || (s[end] >= '0' && s[end] <= '9'));
+            if (startsWord && endsWord)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Notes a type whose template arguments hold "*" or "&" (std::vector<Entry *>):
+// the model's instantiation holds the arguments' types without them.
+void NoteArgumentPointers(ImportContext& context, const CString& className, const CString& what, const CString& text,
+                          QLMType* type)
+{
+    const CString trimmed = TrimTypeText(text);
+    const int open = trimmed.Find('<');
+    const int close = trimmed.ReverseFind('>');
+    // Only an instantiation itself: a type nested in one ("map<...>::iterator") is named by its last name.
+    if (type == nullptr || open < 0 || close != trimmed.GetLength() - 1)
+        return;
+    const CString inner = trimmed.Mid(open + 1, close - open - 1);
+    if (inner.Find('*') < 0 && inner.Find('&') < 0)
+        return;
+    context.noted.push_back("Class " + className + ": " + what + " is of type " + trimmed +
+                            "; the model's " + type->GetLabel() +
+                            " holds its arguments without their \"*\" and \"&\".");
+}
+
+// A parameter text up to its default value ("= ...", outside template lists).
+CString DeclaratorHead(const CString& text)
+{
+    CTemplateText search = text;
+    const int equals = search.Find('=');
+    return equals >= 0 ? text.Left(equals) : text;
+}
+
+// How the output window names a method: its name, or its class's for a constructor.
+CString MethodLabel(QLMMethod* method, const CString& className)
+{
+    return method->GetName().IsEmpty() ? className : method->GetName();
+}
+
+// The first name for the identifier that the model's rule accepts and the
+// owner takes (`take` stores it and answers whether it was taken), noted
+// for the output window when it is not the identifier as written; empty
+// when none was taken.
+CString NameMember(ImportContext& context, const CString& className, const char* what, const CString& identifier,
+                   const std::function<bool(const CString&)>& take)
+{
+    const CString spelt = ModelNameOf(identifier);
+    for (int k = 1; k <= 100 && !identifier.IsEmpty(); ++k)
+    {
+        const CString name = NumberedName(spelt, k);
+        if (!take(name))
+            continue;
+        if (name != identifier)
+        {
+            const CString why = spelt != identifier ? WhyNotCppIdentifier(identifier)
+                                                    : CString("The name \"" + identifier + "\" is taken.");
+            context.noted.push_back("Class " + className + ": the " + what + " \"" + identifier +
+                                      "\" is named \"" + name + "\" in the model. " + why);
+        }
+        return name;
+    }
+    context.noted.push_back("Class " + className + ": the " + what + " \"" + identifier + "\" is left out: " +
+                              (identifier.IsEmpty() ? CString("it has no name.")
+                                                    : CString("the model takes none of its names.")));
+    return CString();
 }
 
 // The class name of a class node: its name up to its template list.
@@ -132,19 +221,25 @@ void ImportBody(ImportContext& context, VxlNode* node, QLMMethod* method)
 }
 
 void ImportParameters(ImportContext& context, const CString& declaration, QLMMethod* method, QLMKERNELID cls,
-                      QLMKERNELID module)
+                      QLMKERNELID module, const CString& className)
 {
     int count = 0;
     for (const CString& text : ParameterTexts(declaration))
     {
         ++count;
-        CTemplateText search = text;
+        // A pointer to a function or to a member function ("void (*f)(int)",
+        // "void (T::*m)()"): no type of the model holds it; it stands as a
+        // pointer to void, and the output window says so.
+        const CString head = DeclaratorHead(text);
+        const bool function = IsFunctionTypeText(head);
+        CTemplateText search = function ? head.Left(head.Find('(')) + "*" : head;
         const bool pointer = search.Find('*') >= 0;
         const bool reference = search.Find('&') >= 0;
         const bool constant = text.Find("const ") >= 0;
         CString word = StripTypePrefix(text + " ");
         if (word.IsEmpty())
             continue;
+        const CString written = word;
         word.Remove('*');
         word.Remove('&');
         word = CleanTypeText(word);
@@ -160,6 +255,28 @@ void ImportParameters(ImportContext& context, const CString& declaration, QLMMet
         CString name = ExtractParameterName(normalized);
         if (name.IsEmpty())
             name.Format("Param%d", count);
+        QLMParameterArray& others = method->GetParameters();
+        name = NameMember(context, className, "parameter", name,
+                          [&](const CString& candidate)
+                          {
+                              for (int i = 0; i < int(others.GetSize()); ++i)
+                                  if (others[i]->GetName() == candidate)
+                                      return false;
+                              return bool(IsCppIdentifier(candidate));
+                          });
+        if (name.IsEmpty())
+            continue;
+        if (function)
+        {
+            type = dynamic_cast<QLMType*>(ResolveMemberType(context, "void", cls));
+            context.noted.push_back("Class " + className + ": the parameter \"" + name + "\" of the method \"" +
+                                    MethodLabel(method, className) + "\" is a pointer to a function, " + text +
+                                    ", which no type of the model holds; it is imported as Void*.");
+        }
+        if (!function)
+            NoteArgumentPointers(context, className,
+                                 "the parameter \"" + name + "\" of the method \"" + MethodLabel(method, className) + "\"",
+                                 written, type);
         auto* parameter = new QLMParameter(name, CString(), method);
         parameter->SetType(type);
         method->AddParameter(parameter);
@@ -296,6 +413,8 @@ void ImportAttributes(ImportContext& context, VxlNode* node, QLMKERNELID cls, QL
     }
     const bool outside = element != 0 && ImportModel::OwnerOf(element) != context.referred;
     const QLMKERNELID declaredType = ResolveTypeText(context, CleanTypeText(declared), cls, module);
+    NoteArgumentPointers(context, ClassNameOf(node->GetParent()), "the attribute \"" + CString(node->GetName()) + "\"",
+                         declared, TypeOf(declaredType));
     const bool predefined = declaredType != 0 && ImportModel::OwnerOf(declaredType) != 0 &&
                             ImportModel::OwnerOf(declaredType) == ImportModel::GetPredefinedTypesModule();
     const bool classLike =
@@ -314,9 +433,33 @@ void ImportAttributes(ImportContext& context, VxlNode* node, QLMKERNELID cls, QL
             context.yesToAll = true;
     }
 
+    // What the model's types cannot hold, said with the declaration.
+    const CString className = ClassNameOf(node->GetParent());
+    const CString head = DeclaratorHead(scanned);
+    if (IsFunctionTypeText(head))
+        context.noted.push_back("Class " + className + ": the attribute \"" + node->GetName() +
+                                "\" is a pointer to a function, " + declaration +
+                                ", which no type of the model holds; it is imported as Void*.");
+    else if (array && scanned.Find('[', close + 1) >= 0)
+        context.noted.push_back("Class " + className + ": the attribute \"" + node->GetName() + "\" (" +
+                                declaration + ") is an array of arrays; the model holds its first bound, " +
+                                multiplicity + ".");
+
     auto* attribute = new QLMAttribute(CString(), CString(), nullptr);
-    const CString name = LowerFirstLetter(node);
-    attribute->Rename(name);
+    // Renamed while it has no owner, so the class's own names are checked here.
+    const CString name = NameMember(context, ClassNameOf(node->GetParent()), "attribute", LowerFirstLetter(node),
+                                    [&](const CString& candidate)
+                                    {
+                                        QLMProject* project = GetKernelInterface()->GetProject();
+                                        return owner->FindAttributeByName(candidate) == nullptr &&
+                                               (project == nullptr || project->FindType(candidate) == nullptr) &&
+                                               attribute->Rename(candidate);
+                                    });
+    if (name.IsEmpty())
+    {
+        delete attribute;
+        return;
+    }
     attribute->SetType(TypeOf(declaredType));
     attribute->SetDescription(node->GetComment() != nullptr ? node->GetComment() : "");
     attribute->GetInitialValue()->SetExpression(CString());
@@ -391,7 +534,7 @@ void ImportMethods(ImportContext& context, VxlNode* node, QLMKERNELID cls, QLMKE
         constructor->SetType(owner->GetUndefinedType());
         owner->AddConstructor(constructor);
         Register(constructor);
-        ImportParameters(context, declaration, constructor, cls, module);
+        ImportParameters(context, declaration, constructor, cls, module, className);
         ImportBody(context, node, constructor);
         return;
     }
@@ -401,7 +544,12 @@ void ImportMethods(ImportContext& context, VxlNode* node, QLMKERNELID cls, QLMKE
         return;
     }
 
-    const CString name = LowerFirstLetter(node);
+    const CString name = NameMember(context, className, "method", LowerFirstLetter(node),
+                                    [](const CString& candidate)
+                                    { return IsCppIdentifier(candidate) || IsOperatorName(candidate) ||
+                                             candidate.Find("operator") == 0; });
+    if (name.IsEmpty())
+        return;
     // The words before the parameter list and after its own ")".
     int open = -1;
     int close = -1;
@@ -412,6 +560,7 @@ void ImportMethods(ImportContext& context, VxlNode* node, QLMKERNELID cls, QLMKE
     CString returnText = StripTypePrefix(declaration);
     if (returnText.IsEmpty())
         return;
+    const CString writtenReturn = returnText;
     returnText = CleanTypeText(returnText);
     if (returnText.IsEmpty())
         return;
@@ -421,6 +570,7 @@ void ImportMethods(ImportContext& context, VxlNode* node, QLMKERNELID cls, QLMKE
     else
         returnType = dynamic_cast<QLMType*>(ResolveMemberType(context, returnText, cls));
 
+    NoteArgumentPointers(context, className, "the method \"" + name + "\"", writtenReturn, returnType);
     auto* method = new QLMMethod(name, CString(), owner);
     method->SetType(returnType);
     owner->AddMethod(method);
@@ -441,8 +591,25 @@ void ImportMethods(ImportContext& context, VxlNode* node, QLMKERNELID cls, QLMKE
     ImportBody(context, node, method);
     method->SetStatic(qualifiers.Find("static") >= 0);
     method->SetVirtual(qualifiers.Find("virtual") >= 0);
-    method->SetTypeModifiers(qualifiers.Find('*') >= 0, qualifiers.Find('&') >= 0, qualifiers.Find("const") >= 0);
-    ImportParameters(context, declaration, method, cls, module);
+    // The result's "*" and "&" stand outside its template lists
+    // ("std::vector<Entry*>" is no pointer); "const" after the parameter list
+    // makes the method const, which the model's flag holds. A const result
+    // ("const Entry& At() const") has no flag of its own: the output window
+    // says so.
+    const CString before = listed ? declaration.Left(open) : declaration;
+    const CString after = listed ? declaration.Mid(close + 1) : CString();
+    CTemplateText result = before;
+    const bool constResult = HoldsWord(before, "const");
+    method->SetTypeModifiers(result.Find('*') >= 0, result.Find('&') >= 0, HoldsWord(after, "const"));
+    if (constResult)
+    {
+        CString written = declaration;
+        written.Trim();
+        context.noted.push_back("Class " + className + ": the method \"" + name + "\" (" + written +
+                                ") returns a const result; the model holds no const of a result, so the result is "
+                                "imported without it.");
+    }
+    ImportParameters(context, declaration, method, cls, module, className);
 }
 
 void ImportBaseClasses(ImportContext& context, VxlNode* classNode, QLMKERNELID cls, QLMKERNELID module)

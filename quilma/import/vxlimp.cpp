@@ -5,7 +5,8 @@
 
 bool IsIdentifierStart(char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    // A byte beyond ASCII is part of a letter in UTF-8.
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || static_cast<unsigned char>(c) >= 0x80;
 }
 
 CString FileNameOf(const CString& path)

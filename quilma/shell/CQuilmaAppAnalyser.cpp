@@ -115,6 +115,16 @@ CString CountsLine(const CString& path, const BrowseClassCounts& counts, BrowseC
                    const BrowseImportResult& result)
 {
     CString line = "Open Vexalor Project " + path + ": " + Classes(result.imported) + " imported";
+    if (result.existing != 0)
+        line += "; " + Classes(result.existing) + " of the file already in the project (not imported)";
+    if (result.redefinitions != 0)
+    {
+        CString more;
+        more.Format("; %d further definition%s of imported classes left out (other shapes of a template, or a "
+                    "class of the same name)",
+                    result.redefinitions, result.redefinitions == 1 ? "" : "s");
+        line += more;
+    }
     if (classes == BrowseClasses::Own && counts.includeFolders != 0)
         line += "; " + Classes(counts.includeFolders) + " of the libraries under the include folders left out (" +
                 (declined ? CString("answered No") : CString("only the project's own classes are imported")) + ")";

@@ -207,6 +207,14 @@ void ShellImportWindows::RemoveSymbol(ImportSymbol symbol)
     GarbageCollector::GetInstance()->Register(removed);
 }
 
+void ShellImportWindows::HoldDiagramLayouts(bool hold)
+{
+    if (hold)
+        m_layoutHold = std::make_unique<CGraficDoc::RelayoutHold>();
+    else
+        m_layoutHold.reset();
+}
+
 void ShellImportWindows::ArrangeDiagram(ImportDocument document)
 {
     if (CGraficDoc* diagram = DocumentOf(document))

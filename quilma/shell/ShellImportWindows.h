@@ -4,11 +4,13 @@
 // and symbols, and the files page of the project bar, which lists the headers
 // and method sources the import reports. Installed at start-up.
 
+#include "quilma/diagrams/CGraficDoc.h"
 #include "quilma/import/ImportPorts.h"
 #include "quilma/kernel/KernelPorts.h"
 
+#include <memory>
+
 class CQuilmaApp;
-class CGraficDoc;
 class CView;
 class QLMModule;
 class QLMTemplateClass;
@@ -46,6 +48,7 @@ public:
     void RemoveSymbol(ImportSymbol symbol) override;
 
     void ArrangeDiagram(ImportDocument document) override;
+    void HoldDiagramLayouts(bool hold) override;
     void ArrangeDiagrams(const std::set<QLMKERNELID>& touchedModules, const std::set<QLMKERNELID>& classes) override;
     void Relayout(const std::set<QLMKERNELID>& touchedModules, const std::set<QLMKERNELID>& classes) override;
     ImportDocument NewModuleDiagram() override;
@@ -70,5 +73,6 @@ private:
                                              const std::set<QLMKERNELID>& classes) const;
 
     CQuilmaApp& m_app;
+    std::unique_ptr<CGraficDoc::RelayoutHold> m_layoutHold;
     std::vector<CString> m_modelMessages;
 };

@@ -338,7 +338,11 @@ int CAnalysisThread::Run()
                               resultKept ? "analysis stopped before every method body was attached"
                                          : "analysis stopped"}};
     m_closing = true;
-    Message(ClosingText(m_errors, nothingFound && !cut ? m_sourcePath : std::string()) + (cut ? std::string() : hiddenNote),
+    // A Stop that came when nothing was left to end is told too: the user
+    // asked for it and sees a whole result.
+    const std::string late = m_stop.load() && !cut ? "\n" + std::string(kStopTooLate) : std::string();
+    Message(ClosingText(m_errors, nothingFound && !cut ? m_sourcePath : std::string()) + late +
+                (cut ? std::string() : hiddenNote),
             ANALYSER_MB_OK);
     Release(&m_preprocessor);
     Release(&m_frontEnd);

@@ -48,6 +48,9 @@ public:
     // where they next look; the analysis then ends as a failed one does, its
     // module keeping what it had, and says so. Returns at once.
     void Stop();
+    // The closing box's line for a Stop that came once the result was whole.
+    static constexpr const char* kStopTooLate =
+        "Stop came when the analysis had nothing left to stop: its whole result is kept.";
     bool IsStopping() const { return m_stop.load(); }
     // Whether the worker is showing its closing box ("Analysis ended."):
     // nothing is left to stop from then on.

@@ -202,7 +202,7 @@ void CGraficView::OnUpdate(CView* pSender, LPARAM lHint, CObject*)
     if (pSender == nullptr)
     {
         if (CGraficDoc* doc = GetGraficDoc())
-            doc->RelayoutAll();
+            doc->RelayoutForViews();
         Invalidate(FALSE);
     }
 }

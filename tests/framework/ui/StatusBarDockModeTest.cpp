@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QWidget>
 
 namespace {
 
@@ -47,6 +49,34 @@ TEST(StatusBarPanes, PaneZeroTakesWhatTheIndicatorsLeave)
     CRect none(1, 1, 2, 2);
     status.GetItemRect(3, &none);
     EXPECT_TRUE(none.IsRectNull());
+    frame->DestroyWindow();
+}
+
+// A pane shows its text as it stands: "&" is a character, not the mark of a
+// mnemonic (a declaration "const Vector3& translate" keeps its "&").
+TEST(StatusBarPanes, AnAmpersandShowsAsItself)
+{
+    EnsureStatusApp();
+    auto* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, "Status", WS_OVERLAPPEDWINDOW, CRect(0, 0, 500, 300)));
+    CStatusBar status;
+    ASSERT_TRUE(status.Create(frame));
+    const UINT ids[] = {ID_SEPARATOR};
+    ASSERT_TRUE(status.SetIndicators(ids, 1));
+    frame->RecalcLayout();
+    auto ink = [&](const char* text)
+    {
+        status.SetPaneText(0, text);
+        const QImage image = CWnd::WidgetOf(status.GetSafeHwnd())->grab().toImage();
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 100;
+        return dark;
+    };
+    const int plain = ink("const Vector3");
+    EXPECT_GT(ink("const Vector3&"), plain) << "the \"&\" is drawn";
+    EXPECT_GT(ink("const Vector3&&"), ink("const Vector3&")) << "each \"&\" is drawn";
     frame->DestroyWindow();
 }
 

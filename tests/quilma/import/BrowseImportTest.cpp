@@ -335,7 +335,11 @@ TEST_F(BrowseImportTest, HostileTreesImportTheRestWithoutLargeReads)
         return l.rfind("    attribute m_closed:CDeep[A[A[", 0) == 0;
     });
     EXPECT_NE(closedLine, listing.end());
-    EXPECT_TRUE(has("    attribute :Integer public")); // a refused (empty) name stays empty
+    EXPECT_FALSE(has("    attribute :Integer public")); // a member without a name is left out, and said
+    EXPECT_NE(std::find(windows.output.begin(), windows.output.end(),
+                        "Class CFoo: the attribute \"\" is left out: it has no name."),
+              windows.output.end())
+        << ::testing::PrintToString(windows.output);
     EXPECT_FALSE(has("    attribute m_star:* public")); // no type word: not imported
     EXPECT_FALSE(has("  class ")); // no class without a name
     EXPECT_FALSE(has("    attribute m_deep:CDeep public")); // unclosed: no first word

@@ -205,8 +205,21 @@ TEST_F(HandOffFixture, ATemplatesConstructorsComeWithTheirParametersWhole)
                                                       "    constructor (cases:Pairing[T,Pairing[R,Integer]]& const, "
                                                       "count:Integer):Undefined public"}))
         << ::testing::PrintToString(Listing(Project()));
+    // The pointers to functions are named with their whole texts; no other
+    // line holds a piece of a parameter list.
+    const std::string function = "which no type of the model holds; it is imported as Void*.";
+    EXPECT_EQ(std::count_if(windows.output.begin(), windows.output.end(),
+                            [&](const std::string& line) { return line.find(function) != std::string::npos; }),
+              2)
+        << ::testing::PrintToString(windows.output);
+    EXPECT_NE(std::find(windows.output.begin(), windows.output.end(),
+                        "Class Switch: the parameter \"length\" of the method \"onMatch\" is a pointer to a "
+                        "function, int (Text::*length) (int, char) const, " + function),
+              windows.output.end());
     for (const std::string& line : windows.output)
     {
+        if (line.find(function) != std::string::npos)
+            continue;
         EXPECT_EQ(line.find("R>("), std::string::npos) << line;
         EXPECT_EQ(line.find("char)"), std::string::npos) << line;
     }
@@ -214,9 +227,10 @@ TEST_F(HandOffFixture, ATemplatesConstructorsComeWithTheirParametersWhole)
     for (const std::string& line : listing)
         EXPECT_EQ(line.find(">("), std::string::npos) << line;
     // The pointers and the "const" inside the parameters (of a pointer to a
-    // member function) make no pointer of the result, and no const method.
+    // member function) make no pointer of the result, and no const method;
+    // a pointer to a function stands as a pointer to void.
     EXPECT_NE(std::find(listing.begin(), listing.end(),
-                        "    method onMatch(call:Void*, length:Integer*):Void public"),
+                        "    method onMatch(call:Void*, length:Void*):Void public"),
               listing.end())
         << ::testing::PrintToString(listing);
 }

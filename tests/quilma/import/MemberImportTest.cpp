@@ -266,3 +266,154 @@ TEST_F(MemberImportTest, AttributesAnsweredYesBecomeAssociations)
     }
 }
 } // namespace
+
+namespace
+{
+// Identifiers beyond ASCII (UTF-8, or universal character names as a text
+// may hold them) take a name the model accepts, the same each time, and the
+// output window says which; a name the class holds already takes the next
+// number; nothing stays nameless.
+TEST_F(MemberImportTest, IdentifiersTheModelCannotHoldTakeAnAsciiNameAndAreNamed)
+{
+    VxlNode root;
+    VxlNode* stop = build::Class(&root, "Haltestelle", "class Haltestelle", "Net");
+    build::Attribute(stop, "anzahl", "int anzahl");
+    build::Attribute(stop, "gr\xc3\xb6sse", "int gr\xc3\xb6sse");
+    build::Attribute(stop, "gro\xc3\x9f", "int gro\xc3\x9f");
+    build::Attribute(stop, "gross", "int gross");
+    build::Attribute(stop, "z\xc3\xa4hler", "int z\xc3\xa4hler");
+    build::Attribute(stop, "\xce\xbb", "double \xce\xbb");
+    build::Method(stop, "z\xc3\xa4hlen", "void z\xc3\xa4hlen(int n, int \xc3\xa4)");
+    build::Method(stop, "Put", "void Put(Z\xc3\xa4hler *z)");
+    VxlNode* counter = build::Class(&root, "Z\xc3\xa4hler", "class Z\xc3\xa4hler", "Net");
+    build::Attribute(counter, "wert", "int wert");
+    ImportBrowseTree(&root);
+
+    const std::vector<std::string> listing = Listing(Project());
+    auto has = [&](const std::string& line) { return std::find(listing.begin(), listing.end(), line) != listing.end(); };
+    for (const char* line : {"    attribute anzahl:Integer public", "    attribute groesse:Integer public",
+                             "    attribute gross:Integer public", "    attribute gross_2:Integer public",
+                             "    attribute zaehler:Integer public", "    attribute _u03bb:Real public",
+                             "    method zaehlen(n:Integer, ae:Integer):Void public",
+                             "    method put(z:Zaehler*):Void public", "  class Zaehler header /src/shop.h"})
+        EXPECT_TRUE(has(line)) << line << "\n" << ::testing::PrintToString(listing);
+    for (const std::string& line : listing)
+        EXPECT_EQ(line.find(" :"), std::string::npos) << line;
+    const std::string only = "The name may hold only the letters A to Z and a to z, digits and \"_\", not ";
+    const std::string start = "The name must start with a letter (A to Z, a to z) or \"_\", not with ";
+    EXPECT_EQ(windows.output,
+              (std::vector<std::string>{
+                  "Class Z\xc3\xa4hler is named \"Zaehler\" in the model. " + only + "\"\xc3\xa4\".",
+                  "Class Haltestelle: the attribute \"gr\xc3\xb6sse\" is named \"groesse\" in the model. " + only +
+                      "\"\xc3\xb6\".",
+                  "Class Haltestelle: the attribute \"gro\xc3\x9f\" is named \"gross\" in the model. " + only +
+                      "\"\xc3\x9f\".",
+                  "Class Haltestelle: the attribute \"gross\" is named \"gross_2\" in the model. The name \"gross\" "
+                  "is taken.",
+                  "Class Haltestelle: the attribute \"z\xc3\xa4hler\" is named \"zaehler\" in the model. " + only +
+                      "\"\xc3\xa4\".",
+                  "Class Haltestelle: the attribute \"\xce\xbb\" is named \"_u03bb\" in the model. " + start +
+                      "\"\xce\xbb\".",
+                  "Class Haltestelle: the method \"z\xc3\xa4hlen\" is named \"zaehlen\" in the model. " + only +
+                      "\"\xc3\xa4\".",
+                  "Class Haltestelle: the parameter \"\xc3\xa4\" is named \"ae\" in the model. " + start +
+                      "\"\xc3\xa4\".",
+              }))
+        << ::testing::PrintToString(windows.output);
+}
+} // namespace
+
+namespace
+{
+// Declarations as real libraries write them (Qt, wxWidgets, OGRE, the
+// standard library), as the front end writes their texts, and the model
+// member each becomes: "*" and "&" inside a template's arguments make no
+// pointer or reference of the member, the "const" after a parameter list
+// makes a const method; what the model's types cannot hold (a const result,
+// a pointer to a function, the pointers among a template's arguments) is
+// named in the output window.
+TEST_F(MemberImportTest, TypeTextsOfRealDeclarations)
+{
+    struct Row
+    {
+        const char* name;
+        const char* declaration;
+        const char* expected;
+        const char* noted; // a part of the output window's line, "" for none
+    };
+    const Row rows[] = {
+        // the standard library
+        {"Filter", "std::vector<CItem *> Filter(Pred) const", "method filter(Param1:Pred):vector[CItem] const public",
+         "the method \"filter\" is of type std::vector<CItem *>; the model's vector[CItem] holds its arguments "
+         "without their \"*\" and \"&\"."},
+        {"operator []", "const Entry &operator [](size_t) const",
+         "method operator [](Param1:Integer):Entry& const public", "returns a const result"},
+        {"Statistics", "const std::map<std::string, int> &Statistics() const",
+         "method statistics():map[String,Integer]& const public", "returns a const result"},
+        {"Find", "std::map<int, std::vector<Entry *>>::iterator Find(int key)",
+         "method find(key:Integer):iterator public", ""},
+        {"Swap", "void Swap(std::vector<CItem *> &other) noexcept",
+         "method swap(other:vector[CItem]&):Void public", "holds its arguments without"},
+        // Qt
+        {"Children", "const QObjectList &Children() const", "method children():QObjectList& const public",
+         "returns a const result"},
+        {"FindChildren", "QList<CItem *> FindChildren(const QString &name) const",
+         "method findChildren(name:QString& const):QList[CItem] const public", "holds its arguments without"},
+        {"Data", "const char *Data() const", "method data():Char* const public", "returns a const result"},
+        // wxWidgets
+        {"CallAfter", "void CallAfter(void (T::*method) ())", "method callAfter(method:Void*):Void public",
+         "the parameter \"method\" of the method \"callAfter\" is a pointer to a function"},
+        {"Bind", "void Bind(const EventTag &eventType, void (*function) (EventArg &), int winid = wxID_ANY)",
+         "method bind(eventType:EventTag& const, function:Void*, winid:Integer):Void public",
+         "the parameter \"function\" of the method \"bind\" is a pointer to a function, void (*function) (EventArg &)"},
+        {"GetClientObject", "wxClientData *GetClientObject() const",
+         "method getClientObject():wxClientData* const public", ""},
+        // OGRE
+        {"Translate", "virtual void Translate(const Vector3 &d, TransformSpace relativeTo = TS_PARENT)",
+         "method translate(d:Vector3& const, relativeTo:TransformSpace):Void public virtual", ""},
+        {"GetChildren", "const ChildNodeMap &GetChildren() const", "method getChildren():ChildNodeMap& const public",
+         "returns a const result"},
+        {"CreateChild", "SceneNode *CreateChild(const String &name, const Vector3 &translate = Vector3::ZERO)",
+         "method createChild(name:String& const, translate:Vector3& const):SceneNode* public", ""},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.declaration);
+        TearDown();
+        SetUp();
+        const auto lines = ImportFoo([&](VxlNode* foo) { build::Method(foo, row.name, row.declaration, 0); });
+        EXPECT_NE(std::find(lines.begin(), lines.end(), row.expected), lines.end())
+            << ::testing::PrintToString(lines);
+        int noted = 0;
+        for (const std::string& line : windows.output)
+            noted += *row.noted != 0 && line.find(row.noted) != std::string::npos;
+        EXPECT_EQ(noted, *row.noted != 0 ? 1 : 0) << ::testing::PrintToString(windows.output);
+        if (*row.noted == 0)
+            EXPECT_EQ(windows.output, std::vector<std::string>{});
+    }
+    const Row attributes[] = {
+        {"m_grid", "int m_grid[4] [8]", "attribute m_grid:Integer public", "the attribute \"m_grid\""},
+        {"m_callback", "void (*m_callback) (int)", "attribute m_callback:Void* public",
+         "the attribute \"m_callback\" is a pointer to a function"},
+        {"m_name", "char const *const m_name", "attribute m_name:Char* const public", ""},
+        {"m_index", "std::map<int, std::vector<CItem *>> m_index", "attribute m_index:map[Integer,vector[CItem]] public",
+         "holds its arguments without"},
+        {"m_children", "QList<CItem *> m_children", "attribute m_children:QList[CItem] public",
+         "holds its arguments without"},
+    };
+    for (const Row& row : attributes)
+    {
+        SCOPED_TRACE(row.declaration);
+        TearDown();
+        SetUp();
+        windows.answers = {2, 2, 2};
+        const auto lines = ImportFoo([&](VxlNode* foo) { build::Attribute(foo, row.name, row.declaration, 0); });
+        EXPECT_NE(std::find(lines.begin(), lines.end(), row.expected), lines.end())
+            << ::testing::PrintToString(lines);
+        int noted = 0;
+        for (const std::string& line : windows.output)
+            noted += *row.noted != 0 && line.find(row.noted) != std::string::npos;
+        EXPECT_EQ(noted, *row.noted != 0 ? 1 : 0) << ::testing::PrintToString(windows.output);
+    }
+}
+} // namespace

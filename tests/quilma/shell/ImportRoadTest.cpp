@@ -291,7 +291,11 @@ TEST_F(ImportRoad, OpeningAnAnalysedProjectAgainNamesEachClashingClassWithoutKey
         "ClassShape already exists in the project!",
         "ClassCircle : public Shape already exists in the project!",
         "ClassCell already exists in the project!",
-        "Open Vexalor Project " + browse.string() + ": 0 classes imported.",
+        // The counts add up with the box: the four names the project holds,
+        // and Shape's second definition.
+        "Open Vexalor Project " + browse.string() +
+            ": 0 classes imported; 4 classes of the file already in the project (not imported); 1 further "
+            "definition of imported classes left out (other shapes of a template, or a class of the same name).",
     };
     ASSERT_GE(lines.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(lines.end() - long(expected.size()), lines.end()), expected);

@@ -549,8 +549,8 @@ TEST_F(Worker, StopEndsTheAnalysisAndTheModuleKeepsWhatItHad)
 
 // Stop pressed once the result is loaded whole: what it still can end are
 // the method bodies. Without them, or with them attached, the module keeps
-// the result and the box tells of a whole analysis; bodies not yet attached
-// are said to be left.
+// the result and the box says the Stop came too late to end anything;
+// bodies not yet attached are said to be left.
 TEST_F(Worker, StopAfterTheResultIsLoadedKeepsItAndSaysWhatItLeft)
 {
     fs::path source = m_root / "src" / "late.cpp";
@@ -575,12 +575,13 @@ TEST_F(Worker, StopAfterTheResultIsLoadedKeepsItAndSaysWhatItLeft)
         bool afterLoad = false;
     };
     const std::string left = "\n" + source.string() + ": analysis stopped before every method body was attached";
+    const std::string late = std::string("\n") + CAnalysisThread::kStopTooLate;
     struct Row {
         bool bodies;
         bool afterLoad;
         std::string box;
     };
-    for (const Row& row : {Row{false, true, ""}, Row{false, false, ""}, Row{true, true, left}, Row{true, false, ""}}) {
+    for (const Row& row : {Row{false, true, late}, Row{false, false, late}, Row{true, true, left}, Row{true, false, late}}) {
         while (VxlNode* c = m_module->GetFirstChild())
             delete m_module->RemoveChild(c);
         FakeApp app;

@@ -496,7 +496,8 @@ TEST_F(AnalyserWalk, StopWhileALargeResultIsReadLeavesTheModuleAsItWas)
 
 // Stop pressed while the browser is shown anew after the result is loaded
 // whole (method bodies looked for: the bodies found show so): nothing is left to stop, so the module keeps the result, every
-// entity gets its item, and the closing box tells of a whole analysis.
+// entity gets its item, and the closing box tells of a whole analysis and
+// that the Stop came too late to end anything.
 TEST_F(AnalyserWalk, StopAfterTheResultIsLoadedKeepsItAndSaysSo)
 {
     const std::string source = Write("late.h", ManyClasses(20000));
@@ -522,7 +523,7 @@ TEST_F(AnalyserWalk, StopAfterTheResultIsLoadedKeepsItAndSaysSo)
     timer.stop();
     ASSERT_TRUE(pressed) << "the refresh never let Stop through";
     EXPECT_EQ(status.rfind("Entities shown: ", 0), 0u) << status;
-    EXPECT_EQ(Messages().back(), "Analysis ended.");
+    EXPECT_EQ(Messages().back(), std::string("Analysis ended.\n") + CAnalysisThread::kStopTooLate);
     EXPECT_TRUE(m_app->IsModified());
     HTREEITEM module = ModuleItem(source);
     ASSERT_TRUE(module);

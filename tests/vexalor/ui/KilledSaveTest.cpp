@@ -147,3 +147,32 @@ TEST_F(KilledSave, AKillAtAnyMomentLeavesTheOldOrTheNewProjectAndTheNextOpenOrSa
 }
 
 } // namespace
+
+namespace {
+
+// The recent lists are in the settings as soon as they change: a program
+// killed after opening a project and a file keeps both at the next start.
+TEST_F(KilledSave, TheRecentListsOutliveAKill)
+{
+    const std::string project = (m_dir / "work" / "kept.vxl").string();
+    const std::string text = Write("kept.cpp", "int kept;\n");
+    AnswerSaveAs(project);
+    ASSERT_TRUE(m_app->OnSaveProjectAs());
+    const std::string other = (m_dir / "work" / "other.vxl").string();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // What the program does as the user opens them, then a kill before any exit.
+        m_app->AddToRecentProjects(other.c_str());
+        m_app->AddToRecentFileList(text.c_str());
+        ::raise(SIGKILL);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_STREQ(m_app->GetProfileString("Recent Project List", "Project1", "").GetString(), other.c_str());
+    EXPECT_STREQ(m_app->GetProfileString("Recent Project List", "Project2", "").GetString(), project.c_str());
+    EXPECT_STREQ(m_app->GetProfileString("Recent File List", "File1", "").GetString(), text.c_str());
+}
+
+} // namespace

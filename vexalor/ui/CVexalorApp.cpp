@@ -20,7 +20,7 @@
 #include "vexalor/ui/CMainFrame.h"
 #include "vexalor/ui/CTextEditDoc.h"
 #include "vexalor/ui/CTextEditView.h"
-#include "vexalor/ui/ProjectFileReader.h"
+#include "vexalor/engine/ProjectFileReader.h"
 #include "vexalor/ui/ProjectFileWriter.h"
 
 #include <cerrno>

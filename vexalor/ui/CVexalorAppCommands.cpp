@@ -18,7 +18,7 @@
 #include "vexalor/ui/CFileDlg.h"
 #include "vexalor/ui/CFindEntityDlg.h"
 #include "vexalor/ui/CMainFrame.h"
-#include "vexalor/ui/ProjectFileReader.h"
+#include "vexalor/engine/ProjectFileReader.h"
 
 #include <cstring>
 #include <optional>

@@ -6,7 +6,7 @@
 #include "AppFixture.h"
 
 #include "framework/ui/CommonDialogs.h"
-#include "vexalor/ui/ProjectFileReader.h"
+#include "vexalor/engine/ProjectFileReader.h"
 #include "vexalor/ui/ProjectFileWriter.h"
 
 #include <csignal>

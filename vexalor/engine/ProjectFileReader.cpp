@@ -1,4 +1,4 @@
-#include "vexalor/ui/ProjectFileReader.h"
+#include "vexalor/engine/ProjectFileReader.h"
 
 #include "browsefile/vxlpriv.h"
 #include "framework/core/CException.h"

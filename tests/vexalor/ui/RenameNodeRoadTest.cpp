@@ -3,6 +3,7 @@
 // written to standard error on the way (a rename that works warns of nothing).
 #include "AppFixture.h"
 
+#include <QApplication>
 #include <QLineEdit>
 
 namespace {
@@ -28,14 +29,28 @@ TEST_F(RenameNode, TheLabelOpensTheNameIsTakenAndNothingIsWarned)
         const char* what;
         bool popup; // else the Project menu's command
         const char* name;
+        bool clickedFirst; // a click on the selected item opened its label before the command
     };
-    for (const Row& row : {Row{"from the popup", true, "First"}, Row{"from the menu", false, "Second"}}) {
+    for (const Row& row : {Row{"from the popup", true, "First", false}, Row{"from the menu", false, "Second", false},
+                           Row{"from the menu, the label opened by a click", false, "Third", true}}) {
         SCOPED_TRACE(row.what);
         HTREEITEM project = Tree().GetRootItem();
         ASSERT_TRUE(project);
         std::vector<std::string> warnings;
         g_warnings = &warnings;
         const QtMessageHandler previous = qInstallMessageHandler(Collect);
+        if (row.clickedFirst) {
+            Tree().SelectItem(project);
+            AfxPumpMessages();
+            CRect r;
+            ASSERT_TRUE(Tree().GetItemRect(project, &r, TRUE));
+            QWidget* surface = TreeSurface();
+            QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(r.CenterPoint().x, r.CenterPoint().y));
+            // The view opens the label of a selected item once a double click can no longer come.
+            QTest::qWait(QApplication::doubleClickInterval() + 200);
+            AfxPumpMessages();
+            ASSERT_NE(Tree().GetWidget()->findChild<QLineEdit*>(), nullptr) << "the click opened the label";
+        }
         if (row.popup) {
             std::map<UINT, bool> enabled{{ID_PROJECT_RENAME_NODE, false}};
             ChooseFromPopup(project, ID_PROJECT_RENAME_NODE, &enabled);

@@ -39,15 +39,19 @@ protected:
         }
         m_app->SetModified(TRUE);
     }
+    // The delays that are no time: the child kills itself just before the
+    // rename, or is not killed at all.
+    static constexpr int kBeforeRename = -1;
+    static constexpr int kNoKill = -2;
     // Writes the open project to the path in a child process, as a save
-    // writes it; the child is killed after the delay, or kills itself just
-    // before the rename when the delay is negative; a child that ended before
-    // its kill saved the project whole. Whether it was killed.
+    // writes it; the child is killed after the delay (or as kBeforeRename and
+    // kNoKill say); a child that ended before its kill saved the project
+    // whole. Whether it was killed.
     bool WriteKilled(const std::string& path, int delayMicroseconds)
     {
         const pid_t child = ::fork();
         if (child == 0) {
-            if (delayMicroseconds < 0) SetProjectWriteSeam([](const char*) { ::raise(SIGKILL); });
+            if (delayMicroseconds == kBeforeRename) SetProjectWriteSeam([](const char*) { ::raise(SIGKILL); });
             VxlOptions |= VXL_O_ALLCHILDREN;
             WriteProjectFile(*m_app->GetRoot(), path.c_str());
             ::_exit(0);
@@ -89,7 +93,12 @@ TEST_F(KilledSave, AKillAtAnyMomentLeavesTheOldOrTheNewProjectAndTheNextOpenOrSa
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         int leftovers = 0, olds = 0, news = 0;
-        for (int delay = -1; delay < 40000; delay = delay < 0 ? 0 : delay + 2500) {
+        // However busy the machine, the first kill leaves the old file and
+        // the last save ends whole; the timed kills fall anywhere between.
+        std::vector<int> delays = {kBeforeRename};
+        for (int delay = 0; delay < 40000; delay += 2500) delays.push_back(delay);
+        delays.push_back(kNoKill);
+        for (const int delay : delays) {
             SCOPED_TRACE(delay);
             fs::remove(row.path + ".~new");
             if (row.path != old) fs::remove(row.path);

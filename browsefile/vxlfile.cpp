@@ -132,7 +132,7 @@ bool ReadPackedInPlace(std::istream& in, PayloadBuf& payload, std::string_view& 
 // Whether NormalizePath would leave the path as it is.
 bool InPathForm(std::string_view path)
 {
-    return path.find('\\') == std::string_view::npos && (path.empty() || path.find("//", 1) == std::string_view::npos);
+    return path.empty() || path.find("//", 1) == std::string_view::npos;
 }
 
 // The shared copy of a file path read from a record, in the library's form.

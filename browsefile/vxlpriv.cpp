@@ -701,13 +701,15 @@ char* NormalizePath(char* path)
 {
     if (path == nullptr)
         return nullptr;
-    // Nearly every path read is already in this form: it is left as it is
-    // after a look the library makes fast.
-    if (std::strchr(path, '\\') == nullptr && (path[0] == 0 || std::strstr(path + 1, "//") == nullptr))
+    // A path of this file system: a backslash is a character of a name, as are a
+    // newline and quotes; only a doubled "/" (which names the same folder)
+    // becomes one. Nearly every path read is already in this form: it is left
+    // as it is after a look the library makes fast.
+    if (path[0] == 0 || std::strstr(path + 1, "//") == nullptr)
         return path;
     size_t kept = 0;
     for (size_t i = 0; path[i] != 0; ++i) {
-        char c = path[i] == '\\' ? '/' : path[i];
+        const char c = path[i];
         if (c == '/' && kept >= 2 && path[kept - 1] == '/')
             continue;
         path[kept++] = c;

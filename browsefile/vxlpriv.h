@@ -316,8 +316,9 @@ VxlNode* CreateNodeForTag(const char tag[4]);
 // Puts the registry and the option word back to their initial state (tests).
 void ResetNodeRegistry();
 
-// Normalises a path in place: '\' becomes '/', repeated separators collapse
-// (two at the very start stay). Null gives null.
+// Normalises a path in place: repeated separators collapse (two at the very
+// start stay); every other byte, a backslash too, is kept as it is. Null
+// gives null.
 char* NormalizePath(char* path);
 
 // Raised for memory exhaustion inside a file operation.

@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QSvgGenerator>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -288,6 +289,34 @@ QGlyphRun GdiPaint::GlyphRun(const GdiTextRun& run)
     glyphs.setGlyphIndexes(indexes);
     glyphs.setPositions(positions);
     return glyphs;
+}
+
+bool GdiPaint::LacksGlyphs(const GdiTextRun& run)
+{
+    if (!run.face)
+        return false;
+    const QString text = GdiFromUtf8(run.text.data(), int(run.text.size()));
+    // Plain ASCII is in every face the engine loads: no look-up for it.
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return false;
+    const QRawFont font = GdiFontEngine::RenderFont(*run.face, run.em);
+    for (const uint code : text.toUcs4())
+        if (code >= 0x20 && !font.supportsCharacter(code))
+            return true;
+    return false;
+}
+
+void GdiPaint::DrawWithSystemFonts(QPainter& painter, const GdiTextRun& run)
+{
+    QFont font(FamilyName(run.face));
+    font.setPixelSize(std::max(1, run.em));
+    font.setBold(run.face->bold);
+    font.setItalic(run.face->italic);
+    font.setKerning(false);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    painter.setFont(font);
+    painter.setPen(ToQColor(run.color));
+    painter.drawText(QPointF(0, run.ascent), GdiFromUtf8(run.text.data(), int(run.text.size())));
 }
 
 bool GdiClipLong(CPoint& a, CPoint& b, const QRect& area, int& skipped)
@@ -607,7 +636,10 @@ void ImageDevice::Text(const GdiTextRun& run)
             p.fillRect(QRect(0, 0, run.Width(), run.height), ToQColor(run.backgroundColor));
         p.setRenderHint(QPainter::TextAntialiasing, true);
         p.setPen(ToQColor(run.color));
-        p.drawGlyphRun(QPointF(0, 0), GdiPaint::GlyphRun(run));
+        if (GdiPaint::LacksGlyphs(run))
+            GdiPaint::DrawWithSystemFonts(p, run);
+        else
+            p.drawGlyphRun(QPointF(0, 0), GdiPaint::GlyphRun(run));
         DrawRunDecorations(p, run);
     }, run.clipped ? &clip : nullptr);
 }

@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 
 #include <cstdlib>
@@ -143,6 +145,23 @@ int DesignAdvance(const GdiFace& face, char32_t code)
     int count = 2;
     std::lock_guard lock(EngineMutex());
     face.design.glyphIndexesForChars(s.constData(), int(s.size()), glyphs, &count);
+    if (glyphs[0] == 0 && code >= 0x20)
+    {
+        // A character the face lacks is drawn from a font of the system
+        // that has it: it takes that font's width, at the face's em.
+        static auto* widths = new std::map<std::pair<const GdiFace*, char32_t>, int>;
+        auto [it, added] = widths->try_emplace({&face, code}, 0);
+        if (added)
+        {
+            QFont font(QString(face.family).replace("Liberation", "Liberation "));
+            font.setPixelSize(face.unitsPerEm);
+            font.setBold(face.bold);
+            font.setItalic(face.italic);
+            font.setKerning(false);
+            it->second = qRound(QFontMetricsF(font).horizontalAdvance(s));
+        }
+        return it->second;
+    }
     QPointF advance;
     face.design.advancesForGlyphIndexes(glyphs, &advance, 1, QRawFont::UseDesignMetrics);
     return qRound(advance.x());

@@ -31,6 +31,12 @@ bool StyleOn(UINT style, int phase);
 // A glyph run of the text as the font engine places it (baseline at ascent).
 QGlyphRun GlyphRun(const GdiTextRun& run);
 QString FamilyName(const GdiFace* face);
+// Whether the run holds a character its face has no glyph for (Japanese in
+// a Latin face): such a run is drawn by Qt's text layout, which takes the
+// character from a font of the system that has it, as the dialogs show it.
+bool LacksGlyphs(const GdiTextRun& run);
+// Draws the run's text that way, baseline at ascent, in the run's colour.
+void DrawWithSystemFonts(QPainter& painter, const GdiTextRun& run);
 } // namespace GdiPaint
 
 // Clips a long segment to the rectangle (grown by a margin); answers false

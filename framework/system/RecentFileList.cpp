@@ -71,9 +71,12 @@ void CRecentFileList::Add(LPCTSTR lpszPathName)
             found = i;
             break;
         }
+    if (found == 0 && m_arrNames[0] == name)
+        return;
     for (int i = found; i > 0; --i)
         m_arrNames[std::size_t(i)] = m_arrNames[std::size_t(i - 1)];
     m_arrNames[0] = name;
+    Store();
 }
 
 void CRecentFileList::Remove(int nIndex)
@@ -84,6 +87,15 @@ void CRecentFileList::Remove(int nIndex)
     for (int i = nIndex; i + 1 < m_nSize; ++i)
         m_arrNames[std::size_t(i)] = m_arrNames[std::size_t(i + 1)];
     m_arrNames[std::size_t(m_nSize - 1)].Empty();
+    Store();
+}
+
+void CRecentFileList::Store()
+{
+    // Written at each change, so that a program that is killed keeps the
+    // list it showed; without a profile (a list of its own) nothing is.
+    if (Profile() != nullptr)
+        WriteList();
 }
 
 CString CRecentFileList::GetEntryName(int nIndex) const

@@ -28,8 +28,10 @@ public:
 
     // Puts a path at the front (moving it there when it is already listed);
     // a relative path is made absolute first. The oldest falls off the end.
+    // A change is written to the profile at once.
     virtual void Add(LPCTSTR lpszPathName);
-    // Removes a slot; the later ones move up and the last becomes empty.
+    // Removes a slot; the later ones move up and the last becomes empty; the
+    // profile is written at once.
     virtual void Remove(int nIndex);
 
     // The text shown for a slot: only the file name when the file lies in the
@@ -58,6 +60,8 @@ public:
 
 protected:
     CAppProfile* Profile() const;
+    // Writes the list when there is a profile to write it to.
+    void Store();
 
     std::vector<CString> m_arrNames;
     CAppProfile* m_pProfile = nullptr;

@@ -755,6 +755,14 @@ CEdit* CTreeCtrl::EditLabel(HTREEITEM hItem)
 {
     if (!hItem || IsSpecial(hItem) || !Tree()) return nullptr;
     Tree()->setCurrentItem(ItemOf(hItem));
+    // A click on the selected item may have opened its label already: that
+    // editor is the one, and asking the view for another would fail.
+    auto* labels = dynamic_cast<QlmLabelDelegate*>(Tree()->itemDelegate());
+    if (labels && labels->IsEditing(TreeIndex::Of(Tree(), ItemOf(hItem), 0))) {
+        CEdit* open = labels->GetEditControl();
+        open->SetFocus();
+        return open;
+    }
     Tree()->editItem(ItemOf(hItem), 0);
     return GetEditControl();
 }

@@ -66,6 +66,8 @@ public:
         if (m_end(index, text.constData())) model->setData(index, QString::fromUtf8(text), Qt::EditRole);
     }
     CEdit* GetEditControl() const { return m_edit && m_edit->GetSafeHwnd() ? m_edit.get() : nullptr; }
+    // Whether the label of the index is open for editing now.
+    bool IsEditing(const QModelIndex& index) const { return m_index.isValid() && m_index == index && GetEditControl(); }
 
 private:
     CWnd* m_owner;

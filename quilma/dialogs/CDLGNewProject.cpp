@@ -1,5 +1,6 @@
 #include "quilma/dialogs/CDLGNewProject.h"
 
+#include "framework/core/PathUtil.h"
 #include "framework/ui/CWinApp.h"
 #include "framework/ui/ModalHook.h"
 #include "framework/ui/ShellFolders.h"
@@ -189,6 +190,7 @@ void CDLGNewProject::OnOK()
         AfxMessageBox("Invalid path name!");
     } else {
         m_strParentFolder = folder;
+        if (m_prepareFolder) m_prepareFolder(AfxPathJoin(folder, name), name);
         if (!Exists(fs::path(folder.GetString()) / name.GetString())) {
             m_strProjectName = name;
             done = true;

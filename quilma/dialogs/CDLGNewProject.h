@@ -6,6 +6,8 @@
 #include "framework/ui/CDialog.h"
 #include "quilma/dialogs/CShellTree.h"
 
+#include <functional>
+
 class CDLGNewProject : public CDialog
 {
     DECLARE_DYNAMIC(CDLGNewProject)
@@ -17,6 +19,10 @@ public:
     // The results, valid after OK.
     CString m_strProjectName;
     CString m_strParentFolder = "C:";
+    // Called at OK with the folder the project would get and its name, before
+    // an existing folder is refused: it may take away what a save into that
+    // folder that was killed left there.
+    std::function<void(const CString& folder, const CString& name)> m_prepareFolder;
 
     // The user name with its first letter in upper case and the rest in lower
     // case; "Unknown" when it cannot be read or is empty.

@@ -104,8 +104,8 @@ TEST_F(Extended, RelativeBodyPathIsKeptOnlyForAMissingBodyFile)
     EXPECT_EQ(m->GetRelativeBodyPath(), nullptr);
 
     m->m_flags |= VXL_F_RELBODYPATH;
-    m->SetBodyFile("\\x\\b.cpp");
-    EXPECT_STREQ(m->GetBodyFile(), "/x/b.cpp");
+    m->SetBodyFile("/x\\y//b.cpp");
+    EXPECT_STREQ(m->GetBodyFile(), "/x\\y/b.cpp"); // a backslash is part of a name
     EXPECT_EQ(m->GetFlags() & VXL_F_RELBODYPATH, 0u);
 }
 
@@ -113,11 +113,11 @@ TEST_F(Extended, ModuleDropsItsExtendedData)
 {
     VxlOptions = 0x8000;
     VxlNode root;
-    ReadInto(root, Header() + Packed("mod", 0x83, S("\\src\\a.cpp") + S("") + S("rel/a.cpp")) + EndMarker() +
+    ReadInto(root, Header() + Packed("mod", 0x83, S("/src\\x//a.cpp") + S("") + S("rel/a.cpp")) + EndMarker() +
                        Packed("cls", 0x03, S("Next") + kNoPos) + EndMarker());
     auto* mod = dynamic_cast<VxlPrivModule*>(root.GetFirstChild());
     ASSERT_NE(mod, nullptr);
-    EXPECT_STREQ(mod->GetName(), "/src/a.cpp");
+    EXPECT_STREQ(mod->GetName(), "/src\\x/a.cpp");
     EXPECT_EQ(mod->GetFlags() & VXL_F_EXTENDED, 0u);
     EXPECT_EQ(mod->m_relativeModulePath, nullptr);
     EXPECT_STREQ(mod->GetNextSibling()->GetName(), "Next");

@@ -142,7 +142,7 @@ TEST_F(FormatRead, PackedStringsKeepTheirFormsWhenTakenFromTheRecord)
     EXPECT_STREQ(a->GetName(), "Na");
     EXPECT_STREQ(a->GetSecondName(), "N::Name");
     EXPECT_EQ(a->GetLine(), 7u);
-    EXPECT_STREQ(a->GetFile(), "C:/src/a.h");
+    EXPECT_STREQ(a->GetFile(), "C:\\src\\\\a.h"); // backslashes are characters of names
     const VxlNode* b = a->GetNextSibling();
     ASSERT_NE(b, nullptr);
     EXPECT_STREQ(b->GetFile(), "/src/b.h");
@@ -203,7 +203,7 @@ TEST_F(FormatRead, PlainRecords)
     std::string longName(100, 'n');
     VxlNode root;
     ASSERT_EQ(ReadCode(root, Header() +
-                                 Plain("cls", 0x02, Z("A") + Z("") + U32(5) + Z("\\src\\a.h")) +
+                                 Plain("cls", 0x02, Z("A") + Z("") + U32(5) + Z("/src\\a.h")) +
                                  Plain("att", 0x00, Z(longName) + Z("int x") + U32(1) + Z("") + U8(3)) +
                                  EndMarker() + ClassRecord("B")),
               0);
@@ -213,7 +213,7 @@ TEST_F(FormatRead, PlainRecords)
     ASSERT_NE(a->GetSecondName(), nullptr);   // a lone NUL is an empty string
     EXPECT_STREQ(a->GetSecondName(), "");
     EXPECT_EQ(a->GetLine(), 5u);
-    EXPECT_STREQ(a->GetFile(), "/src/a.h");
+    EXPECT_STREQ(a->GetFile(), "/src\\a.h");
     auto* x = dynamic_cast<VxlAttribute*>(a->GetFirstChild());
     ASSERT_NE(x, nullptr);
     EXPECT_EQ(x->GetName(), longName);
@@ -224,7 +224,7 @@ TEST_F(FormatRead, PlainRecords)
 
     // Plain records are written back packed.
     EXPECT_EQ(Hex(Written(*a)),
-              Hex(Header() + Packed("cls", 0x03, S("A") + S("") + U32(5) + S("/src/a.h")) +
+              Hex(Header() + Packed("cls", 0x03, S("A") + S("") + U32(5) + S("/src\\a.h")) +
                   Packed("att", 0x01, S(longName) + S("int x") + U32(1) + S("") + U8(3)) + EndMarker()));
 }
 
@@ -353,14 +353,14 @@ TEST_F(FormatRead, ProjectWithFortyDirectoriesKeepsThirtyTwo)
     for (int i = 0; i < 40; ++i)
         dirs += S("/d" + std::to_string(i));
     VxlNode root;
-    ASSERT_EQ(ReadCode(root, Header() + Packed("prj", 0x03, S("P") + S("") + S("") + S("\\home") + U16(40) + dirs) +
+    ASSERT_EQ(ReadCode(root, Header() + Packed("prj", 0x03, S("P") + S("") + S("") + S("//home//") + U16(40) + dirs) +
                                  EndMarker() + ClassRecord("After")),
               0);
     auto* p = dynamic_cast<VxlProject*>(root.GetFirstChild());
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->GetDirectoryCount(), 32);
     EXPECT_STREQ(p->GetDirectory(31), "/d31");
-    EXPECT_STREQ(p->GetProjectFolder(), "/home");
+    EXPECT_STREQ(p->GetProjectFolder(), "//home/");
     ASSERT_NE(p->GetNextSibling(), nullptr);
     EXPECT_STREQ(p->GetNextSibling()->GetName(), "After");
 }

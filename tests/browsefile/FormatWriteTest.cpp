@@ -394,17 +394,17 @@ TEST_F(FormatWrite, ExtendedDataOfClassesAndMethods)
         m.SetString(m.m_name, "f");
         m.SetBodyStart(10);
         m.SetBodyEnd(0x20304);
-        m.SetBodyFile("\\src\\a.cpp");
+        m.SetBodyFile("/src\\x//a.cpp");
         m.SetBodyLine(-3);
-        ExpectRoundTrip(m, Packed("met", 0x81, S("f") + noPos + U8(0) + U32(10) + U32(0x20304) + S("/src/a.cpp") +
+        ExpectRoundTrip(m, Packed("met", 0x81, S("f") + noPos + U8(0) + U32(10) + U32(0x20304) + S("/src\\x/a.cpp") +
                                                    U32(0xFFFFFFFD)));
     }
     {
         // A module never carries extended data.
         VxlPrivModule mod;
-        mod.SetString(mod.m_name, "\\src\\a.cpp");
+        mod.SetString(mod.m_name, "/src\\x//a.cpp");
         mod.m_flags |= VXL_F_EXTENDED;
-        ExpectRoundTrip(mod, Packed("mod", 0x03, S("/src/a.cpp") + S("")) + EndMarker());
+        ExpectRoundTrip(mod, Packed("mod", 0x03, S("/src\\x/a.cpp") + S("")) + EndMarker());
     }
     {
         // Option bit 3 drops extended data on writing.

@@ -193,11 +193,12 @@ TEST_F(NodeTree, SettersAndSmallQueries)
 TEST_F(NodeTree, NormalizePathTable)
 {
     const char* cases[][2] = {
-        {"C:\\dir\\\\a.h", "C:/dir/a.h"},
+        {"C:\\dir\\\\a.h", "C:\\dir\\\\a.h"}, // a backslash is a character of a name here
         {"C:/dir//a.h", "C:/dir/a.h"},
         {"//host//share", "//host/share"},
         {"/usr//include///x.h", "/usr/include/x.h"},
-        {"\\\\host\\share\\", "//host/share/"},
+        {"\\\\host\\share\\", "\\\\host\\share\\"},
+        {"/vx/a\\b//c\n d\" '\xe6\x97\xa5 ", "/vx/a\\b/c\n d\" '\xe6\x97\xa5 "},
         {"a", "a"},
         {"", ""},
     };
@@ -213,7 +214,8 @@ TEST_F(NodeTree, NormalizePathTable)
 TEST_F(NodeTree, ProjectDirectoriesFollowThePathRules)
 {
     VxlProject p;
-    EXPECT_EQ(p.AddDirectory("\\usr\\inc\\"), 0);
+    EXPECT_EQ(p.AddDirectory("\\usr\\inc\\"), -1); // a name with backslashes: relative
+    EXPECT_EQ(p.AddDirectory("/usr//inc/"), 0);
     EXPECT_STREQ(p.GetDirectory(0), "/usr/inc");
     EXPECT_EQ(p.FindDirectory("/usr/inc"), 0);
     EXPECT_EQ(p.FindDirectory("/usr//inc"), 0);
@@ -251,7 +253,9 @@ TEST_F(NodeTree, ProjectFolderAndDirectoryPath)
 {
     VxlProject p;
     p.SetProjectFolder("/home/u/proj\\x.vxl");
-    EXPECT_STREQ(p.GetProjectFolder(), "/home/u/proj");
+    EXPECT_STREQ(p.GetProjectFolder(), "/home/u"); // "proj\\x.vxl" is the file's name
+    p.SetProjectFolder("/home/u/a\\b//x.vxl");
+    EXPECT_STREQ(p.GetProjectFolder(), "/home/u/a\\b");
     p.SetProjectFolder("/x.vxl");
     EXPECT_STREQ(p.GetProjectFolder(), "/");
     p.SetProjectFolder("x.vxl");                   // no folder named: unchanged
@@ -260,8 +264,8 @@ TEST_F(NodeTree, ProjectFolderAndDirectoryPath)
     EXPECT_STREQ(p.GetProjectFolder(), "/");
 
     VxlDirectory d;
-    d.SetPath("\\src\\lib\\");
-    EXPECT_STREQ(d.GetSecondName(), "/src/lib");
+    d.SetPath("/src\\lib//x/");
+    EXPECT_STREQ(d.GetSecondName(), "/src\\lib/x");
     d.SetPath("/");
     EXPECT_STREQ(d.GetSecondName(), "/");
 }

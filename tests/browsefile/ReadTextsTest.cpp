@@ -117,7 +117,7 @@ TEST_F(ReadTexts, NamesSetTogetherActAsNamesSetOneByOne)
         EXPECT_EQ(node->GetName(), second);
         EXPECT_EQ(node->GetSecondName(), name);
     }
-    EXPECT_EQ(Texts(*read), (std::vector<std::string>{"ns::C", "C", "rel/a.h", "note", "<null>", "<null>"}));
+    EXPECT_EQ(Texts(*read), (std::vector<std::string>{"ns::C", "C", "rel\\a.h", "note", "<null>", "<null>"}));
 }
 
 TEST_F(ReadTexts, ReadFieldsKeepTheirTextsWhateverTheFormAndTheOptions)
@@ -133,10 +133,10 @@ TEST_F(ReadTexts, ReadFieldsKeepTheirTextsWhateverTheFormAndTheOptions)
         std::vector<std::string> cls, ver;
     } rows[] = {
         {VXL_O_ALLCHILDREN,
-         {"C", "ns::C", "rel/a.h", "note", "<null>", "<null>"},
+         {"C", "ns::C", "rel\\\\a.h", "note", "<null>", "<null>"},
          {"v", "<null>", "<null>", "<null>", "one", "<null>"}},
         {VXL_O_ALLCHILDREN | VXL_O_NOCOMMENTS | VXL_O_NOTEXTS,
-         {"C", "ns::C", "rel/a.h", "<null>", "<null>", "<null>"},
+         {"C", "ns::C", "rel\\\\a.h", "<null>", "<null>", "<null>"},
          {"v", "<null>", "<null>", "<null>", "<null>", "<null>"}},
         {VXL_O_ALLCHILDREN | VXL_O_NOPOSITIONS,
          {"C", "ns::C", "<null>", "note", "<null>", "<null>"},
@@ -162,9 +162,9 @@ TEST_F(ReadTexts, ReadFieldsKeepTheirTextsWhateverTheFormAndTheOptions)
 TEST_F(ReadTexts, ReadProjectsAndDirectoriesTakeTheirFoldersAsBefore)
 {
     VxlOptions = VXL_O_ALLCHILDREN;
-    std::unique_ptr<VxlNode> dir = ReadOne(Packed("dir", 0x01, S("\\src\\\\lib\\") + S("")));
+    std::unique_ptr<VxlNode> dir = ReadOne(Packed("dir", 0x01, S("/src\\x//lib/") + S("")));
     ASSERT_NE(dir, nullptr);
-    EXPECT_STREQ(dir->GetSecondName(), "/src/lib");
+    EXPECT_STREQ(dir->GetSecondName(), "/src\\x/lib");
     dir->SetString(dir->m_name, "other");
     EXPECT_STREQ(dir->GetName(), "other");
 

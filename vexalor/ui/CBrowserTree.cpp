@@ -747,10 +747,8 @@ namespace {
 // Asks the user where a moved file lies now; empty on Cancel.
 CString LocateFile(const char* path)
 {
-    std::string name = path ? path : "";
-    for (char& ch : name)
-        if (ch == '\\') ch = '/';
-    name = FileNameOf(name);
+    // The name after the last "/": a backslash is part of the name here.
+    const std::string name = FileNameOf(path ? path : "");
     const std::string filter = name + "|" + name + "||";
     CFileDialog dlg(TRUE, nullptr, name.c_str(), OFN_HIDEREADONLY, filter.c_str());
     if (dlg.DoModal() != IDOK) return CString();

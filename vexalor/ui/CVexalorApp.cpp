@@ -20,7 +20,7 @@
 #include "vexalor/ui/CMainFrame.h"
 #include "vexalor/ui/CTextEditDoc.h"
 #include "vexalor/ui/CTextEditView.h"
-#include "vexalor/ui/ProjectFileReader.h"
+#include "vexalor/engine/ProjectFileReader.h"
 #include "vexalor/ui/ProjectFileWriter.h"
 
 #include <cerrno>
@@ -224,16 +224,30 @@ BOOL CVexalorApp::OpenProject(LPCTSTR lpszPath)
     // Folders that are not here cannot serve the analysis: they are named,
     // and stay in the project for the machines that have them.
     const std::vector<std::string> missing = MissingFolders(*GetProjectNode());
+    const std::vector<std::string> missingModules = MissingModuleFiles(*GetProjectNode());
     SetModified(FALSE);
-    // What a save of this project that was killed left beside it goes now.
-    RemoveProjectSaveLeftovers(lpszPath);
+    // What a save of this project that was killed left beside it goes now,
+    // and the user hears that the changes of that save are not there.
+    const bool undone = RemoveProjectSaveLeftovers(lpszPath);
     if (frame) frame->SetProject(m_pRoot.get(), FALSE);
     AddToRecentProjects(lpszPath);
     if (frame) frame->ShowIdleText();
+    if (undone) AfxMessageBox(InterruptedSaveText(lpszPath, false).c_str(), MB_ICONWARNING);
     if (!missing.empty()) {
         CString text = "These include folders of the project do not exist on this machine; the project keeps "
                        "them, and each analysis leaves them out:";
         for (const std::string& dir : missing) text += CString("\n") + dir.c_str();
+        AfxMessageBox(text, MB_ICONWARNING);
+    }
+    if (!missingModules.empty()) {
+        CString text = "The files of these modules of the project were not found; the project keeps them, and "
+                       "a double click on one asks where its file lies now:";
+        // A project moved from another machine may miss thousands: the first ten are named.
+        constexpr size_t kNamed = 10;
+        for (size_t i = 0; i < missingModules.size() && i < kNamed; ++i)
+            text += CString("\n") + missingModules[i].c_str();
+        if (missingModules.size() > kNamed)
+            text += CString("\n(") + std::to_string(missingModules.size() - kNamed).c_str() + " more)";
         AfxMessageBox(text, MB_ICONWARNING);
     }
     return TRUE;
@@ -268,6 +282,9 @@ BOOL CVexalorApp::OnSaveProject()
     CMainFrame* frame = GetMainFrame();
     if (frame) frame->SetMessageText("Saving project...");
     if (VxlProject* project = GetProjectNode()) project->SetProjectFolder(m_strProjectPath);
+    // A temporary that a killed save left in this place goes first.
+    if (RemoveProjectSaveLeftovers(m_strProjectPath))
+        AfxMessageBox(InterruptedSaveText(m_strProjectPath, true).c_str(), MB_ICONINFORMATION);
     std::string reason;
     const bool written = WriteProject(m_strProjectPath, reason);
     if (frame) frame->ShowIdleText();

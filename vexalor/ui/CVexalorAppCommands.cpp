@@ -18,6 +18,7 @@
 #include "vexalor/ui/CFileDlg.h"
 #include "vexalor/ui/CFindEntityDlg.h"
 #include "vexalor/ui/CMainFrame.h"
+#include "vexalor/engine/ProjectFileReader.h"
 
 #include <cstring>
 #include <optional>
@@ -148,7 +149,14 @@ void CVexalorApp::OnAnalyzeModule()
     HTREEITEM hItem = nullptr;
     VxlNode* node = nullptr;
     try {
-        if (!frame->GetBrowser().GetModuleToAnalyse(source, hItem, node)) return;
+        if (!frame->GetBrowser().GetModuleToAnalyse(source, hItem, node)) {
+            // A module whose file is gone says so instead of doing nothing.
+            const VxlNode* selected = SelectedNode(*this);
+            if (selected && selected->GetKind() == VXL_K_MODULE && !ModuleFileIsThere(selected->GetName()))
+                AfxMessageBox(CString(selected->GetName() ? selected->GetName() : "") + " not found.",
+                              MB_ICONWARNING);
+            return;
+        }
     } catch (const CException& e) {
         // The generated file of a Visual C++ project could not be written.
         e.ReportError(MB_ICONWARNING);

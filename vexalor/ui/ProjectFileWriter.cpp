@@ -67,8 +67,9 @@ std::string ProjectSaveTemporary(const char* path)
     return AfxSideFilePath(ReplacedFile(path).c_str(), kTemporarySuffix).GetString();
 }
 
-void RemoveProjectSaveLeftovers(const char* path)
+bool RemoveProjectSaveLeftovers(const char* path)
 {
+    bool removed = false;
     namespace fs = std::filesystem;
     // A save writes its temporary beside the file the path leads to.
     const fs::path target(ReplacedFile(path));
@@ -80,9 +81,19 @@ void RemoveProjectSaveLeftovers(const char* path)
         const std::string other = it->path().filename().string();
         if ((other == temporary || IsOldTemporaryName(other, name)) && IsPartialProject(it->path())) {
             std::error_code removeError;
-            fs::remove(it->path(), removeError);
+            removed = fs::remove(it->path(), removeError) || removed;
         }
     }
+    return removed;
+}
+
+std::string InterruptedSaveText(const char* path, bool duringSave)
+{
+    const std::string shown = AfxShortenPathForMessage(path).GetString();
+    return "The last save of project " + shown + " was interrupted before all of it was written: " +
+           (duringSave ? "the save into that place removed the temporary file it left."
+                       : "the open undid it and removed the temporary file it left, and the project is as it was "
+                         "saved before, without the changes of that save.");
 }
 
 bool WriteProjectFile(VxlNode& root, const char* path, std::string* reason)

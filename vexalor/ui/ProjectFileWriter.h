@@ -19,8 +19,13 @@ bool WriteProjectFile(VxlNode& root, const char* path, std::string* reason = nul
 // The temporary that a save of the project file at path writes (beside the file it leads to).
 std::string ProjectSaveTemporary(const char* path);
 
-// Removes what an interrupted save of the project at path left beside it.
-void RemoveProjectSaveLeftovers(const char* path);
+// Removes what an interrupted save of the project at path left beside it;
+// true when it removed something, so that the save was undone.
+bool RemoveProjectSaveLeftovers(const char* path);
+
+// The sentence that tells the user so, naming the project file; duringSave:
+// said by a save into that place rather than by an open.
+std::string InterruptedSaveText(const char* path, bool duringSave);
 
 // Tests: called with the temporary's path after it was written and before the
 // rename; throwing from it makes the save fail there.

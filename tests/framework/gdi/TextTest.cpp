@@ -313,3 +313,33 @@ TEST(TextOutput, TextAlignmentMovesTheCell)
     EXPECT_EQ(dc.GetCurrentPosition(), CPoint(26, 5));
 }
 } // namespace
+
+#include <QFontDatabase>
+
+namespace
+{
+// Characters the Liberation faces do not hold are drawn from a font of the
+// system that has them, as the dialogs show them: "日本" is two different
+// signs, not two equal boxes. Latin text keeps the engine's own glyphs.
+TEST(TextOutput, CharactersTheFaceLacksComeFromASystemFontThatHasThem)
+{
+    if (QFontDatabase::families(QFontDatabase::Japanese).isEmpty() &&
+        QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty())
+        GTEST_SKIP() << "no font with Japanese or Chinese characters on this machine";
+    ImageDC image(120, 40);
+    image.Image().fill(Qt::white);
+    LOGFONT lf = Font("MS Sans Serif", -24);
+    CFont font;
+    ASSERT_TRUE(font.CreateFontIndirect(&lf));
+    image.dc.SelectObject(&font);
+    image.dc.SetBkMode(TRANSPARENT);
+    image.dc.TextOut(0, 0, "\xe6\x97\xa5\xe6\x9c\xac"); // 日本
+    const QImage& drawn = image.Image();
+    // Each sign in its own cell of the em's width.
+    const QImage first = drawn.copy(0, 0, 24, 40);
+    const QImage second = drawn.copy(24, 0, 24, 40);
+    EXPECT_GT(DarkPixels(drawn, 0, 0, 24, 40), 10);
+    EXPECT_GT(DarkPixels(drawn, 24, 0, 48, 40), 10);
+    EXPECT_NE(first, second) << "two boxes alike";
+}
+} // namespace

@@ -67,11 +67,11 @@ TEST(NormalizeDirectory, CanonicalForms)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"/src//include/", "/src/include"},
-        {"\\src\\include\\", "/src/include"},
+        {"\\src\\include\\", "\\src\\include\\"}, // backslashes are characters of a name
         {"/", "/"},
         {"///", "/"},
         {"//server/share/", "//server/share"},
-        {"\\\\server\\\\share", "//server/share"},
+        {"/a\\b//c/", "/a\\b/c"},
         {"/a///b////c", "/a/b/c"},
         {"relative/dir/", "relative/dir"},
         {"c:", "c:"},
@@ -131,12 +131,12 @@ TEST_F(DirListTest, DuplicatesCompareInCanonicalFormExactly)
     CDirList list("Include Directory List", "Dir%d");
     EXPECT_TRUE(list.AddDirectory("/usr/Include"));
     EXPECT_FALSE(list.AddDirectory("/usr//Include/"));
-    EXPECT_FALSE(list.AddDirectory("\\usr\\Include"));
+    EXPECT_TRUE(list.AddDirectory("/usr\\Include")); // another folder: a backslash is part of its name
     EXPECT_TRUE(list.AddDirectory("/usr/include")); // names differ by case here
     EXPECT_TRUE(list.AddDirectory("/usr/Include/sub"));
     // The folder is kept as given; only the test uses the canonical form.
     EXPECT_TRUE(list.AddDirectory("/opt//x/"));
-    EXPECT_EQ(Joined(list), "/usr/Include|/usr/include|/usr/Include/sub|/opt//x/|");
+    EXPECT_EQ(Joined(list), "/usr/Include|/usr\\Include|/usr/include|/usr/Include/sub|/opt//x/|");
 }
 
 TEST_F(DirListTest, StringForTheAnalysisEndsEachFolderWithTheSeparator)

@@ -19,3 +19,11 @@ std::unique_ptr<VxlNode> ReadProjectFile(const char* path, CString& reason);
 
 // The project's include folders that are not folders here, in their order.
 std::vector<std::string> MissingFolders(const VxlProject& project);
+
+// The paths of the project's modules whose file is not there, in their order:
+// such a module stays in the project and cannot be analysed until the user
+// locates its file.
+std::vector<std::string> MissingModuleFiles(const VxlProject& project);
+
+// Whether a module's path names a file that is there (stat follows links).
+bool ModuleFileIsThere(const char* path);

@@ -1,4 +1,4 @@
-#include "vexalor/ui/ProjectFileReader.h"
+#include "vexalor/engine/ProjectFileReader.h"
 
 #include "browsefile/vxlpriv.h"
 #include "framework/core/CException.h"
@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <new>
+#include <sys/stat.h>
 
 std::unique_ptr<VxlNode> ReadProjectFile(const char* path, CString& reason)
 {
@@ -51,5 +52,20 @@ std::vector<std::string> MissingFolders(const VxlProject& project)
         std::error_code ec;
         if (!dir || !std::filesystem::is_directory(dir, ec)) missing.emplace_back(dir ? dir : "");
     }
+    return missing;
+}
+
+bool ModuleFileIsThere(const char* path)
+{
+    struct stat st{};
+    return path && *path && ::stat(path, &st) == 0;
+}
+
+std::vector<std::string> MissingModuleFiles(const VxlProject& project)
+{
+    std::vector<std::string> missing;
+    for (const VxlNode* node = project.GetFirstChild(); node; node = node->GetNextSibling())
+        if (node->GetKind() == VXL_K_MODULE && !ModuleFileIsThere(node->GetName()))
+            missing.emplace_back(node->GetName() ? node->GetName() : "");
     return missing;
 }

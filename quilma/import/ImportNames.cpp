@@ -12,10 +12,10 @@ namespace
 const char* LatinSpelling(unsigned code)
 {
     static const char* const kFrom00C0[64] = {
-        "A", "A", "A", "A", "Ae", "A", "AE", "C", "E", "E", "E", "E", "I", "I", "I", "I",
-        "D", "N", "O", "O", "O", "O", "Oe", nullptr, "O", "U", "U", "U", "Ue", "Y", "Th", "ss",
-        "a", "a", "a", "a", "ae", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
-        "d", "n", "o", "o", "o", "o", "oe", nullptr, "o", "u", "u", "u", "ue", "y", "th", "y"};
+        "A", "A", "A", "A", "Ae", "A", "AE", "C",     "E", "E", "E", "E", "I",  "I", "I",  "I",
+        "D", "N", "O", "O", "O",  "O", "Oe", nullptr, "O", "U", "U", "U", "Ue", "Y", "Th", "ss",
+        "a", "a", "a", "a", "ae", "a", "ae", "c",     "e", "e", "e", "e", "i",  "i", "i",  "i",
+        "d", "n", "o", "o", "o",  "o", "oe", nullptr, "o", "u", "u", "u", "ue", "y", "th", "y"};
     return code >= 0xC0 && code <= 0xFF ? kFrom00C0[code - 0xC0] : nullptr;
 }
 

@@ -22,24 +22,27 @@ bool IsReservedName(const char* name)
 bool IsCLibraryHeader(std::string_view path)
 {
     static const std::set<std::string_view> kHeaders = {
-        "aio.h", "alloca.h", "arpa", "assert.h", "complex.h", "cpio.h", "ctype.h", "dirent.h", "dlfcn.h",
-        "err.h", "errno.h", "execinfo.h", "fcntl.h", "features.h", "fenv.h", "float.h", "fmtmsg.h",
-        "fnmatch.h", "ftw.h", "getopt.h", "glob.h", "grp.h", "iconv.h", "inttypes.h", "iso646.h",
-        "langinfo.h", "libgen.h", "libintl.h", "limits.h", "link.h", "locale.h", "malloc.h", "math.h",
-        "memory.h", "monetary.h", "mqueue.h", "ndbm.h", "netdb.h", "nl_types.h", "poll.h", "pthread.h",
-        "pwd.h", "regex.h", "sched.h", "search.h", "semaphore.h", "setjmp.h", "signal.h", "spawn.h",
-        "stdalign.h", "stdarg.h", "stdatomic.h", "stdbool.h", "stddef.h", "stdint.h", "stdio.h", "stdlib.h",
-        "stdnoreturn.h", "string.h", "strings.h", "stropts.h", "syslog.h", "tar.h", "termios.h", "tgmath.h",
-        "threads.h", "time.h", "trace.h", "uchar.h", "ucontext.h", "ulimit.h", "unistd.h", "utime.h",
-        "utmp.h", "utmpx.h", "wchar.h", "wctype.h", "wordexp.h", "elf.h", "endian.h", "error.h", "link.h",
-        "obstack.h", "paths.h", "printf.h", "resolv.h", "shadow.h", "sysexits.h", "thread_db.h", "values.h"};
+        "aio.h",      "alloca.h",      "arpa",        "assert.h",    "complex.h",   "cpio.h",    "ctype.h",
+        "dirent.h",   "dlfcn.h",       "err.h",       "errno.h",     "execinfo.h",  "fcntl.h",   "features.h",
+        "fenv.h",     "float.h",       "fmtmsg.h",    "fnmatch.h",   "ftw.h",       "getopt.h",  "glob.h",
+        "grp.h",      "iconv.h",       "inttypes.h",  "iso646.h",    "langinfo.h",  "libgen.h",  "libintl.h",
+        "limits.h",   "link.h",        "locale.h",    "malloc.h",    "math.h",      "memory.h",  "monetary.h",
+        "mqueue.h",   "ndbm.h",        "netdb.h",     "nl_types.h",  "poll.h",      "pthread.h", "pwd.h",
+        "regex.h",    "sched.h",       "search.h",    "semaphore.h", "setjmp.h",    "signal.h",  "spawn.h",
+        "stdalign.h", "stdarg.h",      "stdatomic.h", "stdbool.h",   "stddef.h",    "stdint.h",  "stdio.h",
+        "stdlib.h",   "stdnoreturn.h", "string.h",    "strings.h",   "stropts.h",   "syslog.h",  "tar.h",
+        "termios.h",  "tgmath.h",      "threads.h",   "time.h",      "trace.h",     "uchar.h",   "ucontext.h",
+        "ulimit.h",   "unistd.h",      "utime.h",     "utmp.h",      "utmpx.h",     "wchar.h",   "wctype.h",
+        "wordexp.h",  "elf.h",         "endian.h",    "error.h",     "link.h",      "obstack.h", "paths.h",
+        "printf.h",   "resolv.h",      "shadow.h",    "sysexits.h",  "thread_db.h", "values.h"};
     const std::size_t slash = path.rfind('/');
     if (slash == std::string_view::npos)
         return false;
     const std::string_view folder = path.substr(0, slash);
-    const bool systemFolder = folder == "/usr/include" || folder == "/usr/local/include" ||
-                              (folder.rfind("/usr/include/", 0) == 0 && folder.find("-linux-gnu") != std::string_view::npos &&
-                               folder.find('/', 13) == std::string_view::npos);
+    const bool systemFolder =
+        folder == "/usr/include" || folder == "/usr/local/include" ||
+        (folder.rfind("/usr/include/", 0) == 0 && folder.find("-linux-gnu") != std::string_view::npos &&
+         folder.find('/', 13) == std::string_view::npos);
     return systemFolder && kHeaders.count(path.substr(slash + 1)) != 0;
 }
 

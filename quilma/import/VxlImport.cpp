@@ -490,8 +490,8 @@ void CollectBrowseClasses(ImportContext& context, VxlNode* root, BrowseClasses c
         if (name.IsEmpty())
             continue;
         if (name != RawClassName(nodeName) && spelt.insert(name).second)
-            context.noted.push_back("Class " + RawClassName(nodeName) + " is named \"" + name +
-                                      "\" in the model. " + WhyNotCppIdentifier(RawClassName(nodeName)));
+            context.noted.push_back("Class " + RawClassName(nodeName) + " is named \"" + name + "\" in the model. " +
+                                    WhyNotCppIdentifier(RawClassName(nodeName)));
         QLMProjectEntity* existing = context.index.FindByName(name);
         const auto madeHere = existing == nullptr ? made.find(name) : made.end();
         // A class this import makes is void, of the project, and shaped by its first node.

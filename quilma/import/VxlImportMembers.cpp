@@ -123,14 +123,14 @@ CString NameMember(ImportContext& context, const CString& className, const char*
         {
             const CString why = spelt != identifier ? WhyNotCppIdentifier(identifier)
                                                     : CString("The name \"" + identifier + "\" is taken.");
-            context.noted.push_back("Class " + className + ": the " + what + " \"" + identifier +
-                                      "\" is named \"" + name + "\" in the model. " + why);
+            context.noted.push_back("Class " + className + ": the " + what + " \"" + identifier + "\" is named \"" +
+                                    name + "\" in the model. " + why);
         }
         return name;
     }
     context.noted.push_back("Class " + className + ": the " + what + " \"" + identifier + "\" is left out: " +
-                              (identifier.IsEmpty() ? CString("it has no name.")
-                                                    : CString("the model takes none of its names.")));
+                            (identifier.IsEmpty() ? CString("it has no name.")
+                                                  : CString("the model takes none of its names.")));
     return CString();
 }
 

@@ -520,3 +520,46 @@ TEST_F(ClassModelTest, ALineTooShortForTheTextsAtItsEndsGrows)
 }
 
 } // namespace
+
+namespace
+{
+// Counts the full relayouts a diagram makes.
+class CountingDiagram : public CClassDiagDoc
+{
+public:
+    void RelayoutAll() override
+    {
+        ++relayouts;
+        CClassDiagDoc::RelayoutAll();
+    }
+    int relayouts = 0;
+};
+
+// While a hold lives, the relayouts the views ask for wait: each diagram
+// lays itself out once when the last hold ends, however often it was asked,
+// and a diagram closed meanwhile is not touched.
+TEST_F(LayoutTest, HeldRelayoutsRunOncePerDiagramWhenTheLastHoldEnds)
+{
+    CountingDiagram first;
+    CountingDiagram second;
+    first.RelayoutForViews();
+    EXPECT_EQ(first.relayouts, 1) << "without a hold at once";
+    {
+        CGraficDoc::RelayoutHold outer;
+        {
+            CGraficDoc::RelayoutHold inner;
+            for (int i = 0; i < 5; ++i)
+            {
+                first.RelayoutForViews();
+                second.RelayoutForViews();
+            }
+            auto closed = std::make_unique<CountingDiagram>();
+            closed->RelayoutForViews();
+        }
+        EXPECT_EQ(first.relayouts, 1) << "an outer hold still holds";
+        EXPECT_EQ(second.relayouts, 0);
+    }
+    EXPECT_EQ(first.relayouts, 2);
+    EXPECT_EQ(second.relayouts, 1);
+}
+} // namespace

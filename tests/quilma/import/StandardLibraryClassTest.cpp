@@ -35,17 +35,20 @@ TEST(StandardLibraryClass, ByNameScopeAndFile)
         {Add(ogre, VXL_K_CLASS, "_ConfigOption", lib), true},            // "_" and a capital letter
         {Add(ogre, VXL_K_CLASS, "_config", lib), false},                 // reserved only at global scope
         {Add(&root, VXL_K_CLASS, "_pthread_cleanup_buffer", lib), true}, // "_" first at global scope
-        {Add(stdSpace, VXL_K_CLASS, "sentry", lib), true},              // in namespace std
+        {Add(stdSpace, VXL_K_CLASS, "sentry", lib), true},               // in namespace std
         {Add(gnu, VXL_K_CLASS, "__aligned_buffer", lib), true},
         {Add(&root, VXL_K_CLASS, "Vector3", "/usr/include/OGRE/OgreVector3.h"), false},
-        {Add(&root, VXL_K_CLASS, "lconv", "/usr/include/locale.h"), true},  // the C library's header
+        {Add(&root, VXL_K_CLASS, "lconv", "/usr/include/locale.h"), true},     // the C library's header
         {Add(&root, VXL_K_CLASS, "z_stream_s", "/usr/include/zlib.h"), false}, // a library's header beside it
-        {Add(&root, VXL_K_CLASS, "timespec", "/usr/include/x86_64-linux-gnu/bits/types/struct_timespec.h"), true},
-        {Add(&root, VXL_K_CLASS, "max_align_t", "/usr/lib/llvm-14/lib/clang/14.0.6/include/__stddef_max_align_t.h"),
+        {Add(&root, VXL_K_CLASS, "timespec", "/usr/include/x86_64-linux-gnu/bits/types/struct_timespec.h"),
+         true},
+        {Add(&root, VXL_K_CLASS, "max_align_t",
+             "/usr/lib/llvm-14/lib/clang/14.0.6/include/__stddef_max_align_t.h"),
          true},
         {Add(&root, VXL_K_CLASS, "Deque", "/usr/include/c++/12/deque"), true},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(IsStandardLibraryClass(row.node), row.standard) << row.node->GetName() << " " << row.node->GetFile();
+        EXPECT_EQ(IsStandardLibraryClass(row.node), row.standard)
+            << row.node->GetName() << " " << row.node->GetFile();
 }
 } // namespace

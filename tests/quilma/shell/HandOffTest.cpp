@@ -16,6 +16,7 @@
 #include "quilma/kernel/CClassGraphicalInfo.h"
 #include "quilma/dialogs/COstrel.h"
 #include "quilma/dialogs/CYesNoYesToAll.h"
+#include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMComposedModule.h"
@@ -754,4 +755,55 @@ TEST_F(HandOff, AClientDrippingItsFrameNeverHoldsTheWindow)
     EXPECT_EQ(ClassesOf(Module("Net")), std::vector<std::string>{"Router"});
 }
 
+} // namespace
+
+namespace
+{
+// The analyser's export of a class with German identifiers, handed over:
+// every member arrives with a name the model accepts, and the output window
+// names each identifier spelt anew, as the analyser project's open does.
+TEST_F(HandOff, IdentifiersBeyondAsciiArriveNamedAndAreListed)
+{
+    app->OnNewProject();
+    ASSERT_NE(Kernel().GetProject(), nullptr);
+    {
+        VxlNameSpace tree;
+        tree.SetString(tree.m_name, "verkehr");
+        auto* stop = new VxlPrivClass;
+        stop->SetString(stop->m_name, "Haltestelle");
+        stop->SetFullName("class Haltestelle");
+        stop->SetFileName("/src/verkehr.h");
+        stop->SetExportModule("Verkehr");
+        tree.AppendChild(stop);
+        for (const char* name : {"anzahl", "gr\xc3\xb6sse", "z\xc3\xa4hler"})
+        {
+            auto* attribute = new VxlAttribute;
+            attribute->SetString(attribute->m_name, name);
+            attribute->SetFullName((std::string("int ") + name).c_str());
+            stop->AppendChild(attribute);
+        }
+        auto* method = new VxlPrivMethod;
+        method->SetString(method->m_name, "z\xc3\xa4hlen");
+        method->SetFullName("void z\xc3\xa4hlen(int n)");
+        stop->AppendChild(method);
+        const uint32_t options = VxlOptions;
+        VxlOptions = VXL_O_ALLCHILDREN;
+        tree.WriteFile(FileOf(11).c_str());
+        VxlOptions = options;
+        ::chmod(FileOf(11).c_str(), 0600);
+    }
+    Deliver(HandOffChannel::MSG_EXPORT, 0, 11);
+    auto* stop = dynamic_cast<QLMClass*>(Kernel().GetProject()->FindRegisteredType("Haltestelle"));
+    ASSERT_NE(stop, nullptr);
+    std::vector<std::string> names;
+    for (int i = 0; i < int(stop->GetAttributes().GetSize()); ++i)
+        names.push_back(stop->GetAttributes()[i]->GetName().GetString());
+    for (int i = 0; i < int(stop->GetMethods().GetSize()); ++i)
+        names.push_back(stop->GetMethods()[i]->GetName().GetString());
+    EXPECT_EQ(names, (std::vector<std::string>{"anzahl", "groesse", "zaehler", "zaehlen"}));
+    int listed = 0;
+    for (const std::string& line : OutputLines())
+        listed += line.rfind("Class Haltestelle: the ", 0) == 0 && line.find(" in the model.") != std::string::npos;
+    EXPECT_EQ(listed, 3) << ::testing::PrintToString(OutputLines());
+}
 } // namespace

@@ -26,7 +26,8 @@ namespace
 {
 // Analyses the source as a project of the analyser whose include folders
 // are the compiler's own and `extraFolders`, and saves it as Vexalor does.
-void AnalyseHeaderAndSave(const fs::path& source, const fs::path& projectFile, const std::vector<std::string>& extraFolders = {})
+void AnalyseHeaderAndSave(const fs::path& source, const fs::path& projectFile,
+                          const std::vector<std::string>& extraFolders = {})
 {
     std::vector<std::string> folders = GetCompilerFolders();
     folders.insert(folders.end(), extraFolders.begin(), extraFolders.end());
@@ -120,15 +121,16 @@ TEST_F(ImportFidelityRoad, IdentifiersBeyondAsciiAreNamedVerifiedGeneratedAndCom
     for (int i = 0; i < int(stop->GetMethods().GetSize()); ++i)
         methods.push_back(stop->GetMethods()[i]->GetName().GetString());
     EXPECT_EQ(methods, (std::vector<std::string>{"zaehlen"}));
-    EXPECT_EQ(OutputWith("in the model."),
-              (std::vector<std::string>{
-                  "Class Haltestelle: the attribute \"gr\xc3\xb6sse\" is named \"groesse\" in the model. The name "
-                  "may hold only the letters A to Z and a to z, digits and \"_\", not \"\xc3\xb6\".",
-                  "Class Haltestelle: the attribute \"z\xc3\xa4hler\" is named \"zaehler\" in the model. The name "
-                  "may hold only the letters A to Z and a to z, digits and \"_\", not \"\xc3\xa4\".",
-                  "Class Haltestelle: the method \"z\xc3\xa4hlen\" is named \"zaehlen\" in the model. The name "
-                  "may hold only the letters A to Z and a to z, digits and \"_\", not \"\xc3\xa4\".",
-              }))
+    EXPECT_EQ(
+        OutputWith("in the model."),
+        (std::vector<std::string>{
+            "Class Haltestelle: the attribute \"gr\xc3\xb6sse\" is named \"groesse\" in the model. The name "
+            "may hold only the letters A to Z and a to z, digits and \"_\", not \"\xc3\xb6\".",
+            "Class Haltestelle: the attribute \"z\xc3\xa4hler\" is named \"zaehler\" in the model. The name "
+            "may hold only the letters A to Z and a to z, digits and \"_\", not \"\xc3\xa4\".",
+            "Class Haltestelle: the method \"z\xc3\xa4hlen\" is named \"zaehlen\" in the model. The name "
+            "may hold only the letters A to Z and a to z, digits and \"_\", not \"\xc3\xa4\".",
+        }))
         << ::testing::PrintToString(OutputLines());
 
     Choose("&Tools", "&Verify model");
@@ -148,8 +150,9 @@ TEST_F(ImportFidelityRoad, IdentifiersBeyondAsciiAreNamedVerifiedGeneratedAndCom
     EXPECT_NE(header.find("groesse"), std::string::npos) << header;
     if (std::system("g++ --version > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "no g++ to compile the generated code with";
-    const auto [status, output] = RunCommand("cd '" + (dir / "Road").string() +
-                                      "' && g++ -std=c++17 -I CodeGen/include -c $(find CodeGen -name '*.cpp')");
+    const auto [status, output] =
+        RunCommand("cd '" + (dir / "Road").string() +
+                   "' && g++ -std=c++17 -I CodeGen/include -c $(find CodeGen -name '*.cpp')");
     EXPECT_EQ(status, 0) << output;
 }
 } // namespace
@@ -210,8 +213,9 @@ TEST_F(ImportFidelityRoad, AHeadersOnlyProjectOffersItsLibraryWithoutTheStandard
     std::vector<std::string> boxes;
     for (const auto& box : hook.messageBoxes)
         boxes.push_back(box.text);
-    EXPECT_EQ(boxes, (std::vector<std::string>{"The project's own files define no classes; the headers under its "
-                                               "include folders define 4 classes.\nImport these 4 classes?"}));
+    EXPECT_EQ(boxes,
+              (std::vector<std::string>{"The project's own files define no classes; the headers under its "
+                                        "include folders define 4 classes.\nImport these 4 classes?"}));
     for (const char* name : {"Point", "Shape", "Polygon", "Scene"})
         EXPECT_NE(ClassNamed(name), nullptr) << name;
     std::vector<std::string> came;
@@ -220,7 +224,8 @@ TEST_F(ImportFidelityRoad, AHeadersOnlyProjectOffersItsLibraryWithoutTheStandard
         auto* cls = dynamic_cast<QLMClass*>(Kernel().GetProject()->GetEntity(id));
         if (cls != nullptr && cls->GetOwner() != nullptr && !cls->IsLibraryEntity() &&
             cls->GetOwner()->GetName() != "ReferredClasses" && cls->GetOwner()->GetName() != "BasicTypes")
-            came.push_back(cls->GetName().GetString() + std::string(" ") + cls->GetHeaderFileName().GetString());
+            came.push_back(cls->GetName().GetString() + std::string(" ") +
+                           cls->GetHeaderFileName().GetString());
     }
     std::sort(came.begin(), came.end());
     EXPECT_EQ(came.size(), 4u) << ::testing::PrintToString(came);
@@ -233,8 +238,9 @@ TEST_F(ImportFidelityRoad, AHeadersOnlyProjectOffersItsLibraryWithoutTheStandard
     const std::vector<std::string> counts = OutputWith("Open Vexalor Project");
     ASSERT_EQ(counts.size(), 1u) << ::testing::PrintToString(OutputLines());
     EXPECT_NE(counts[0].find(": 4 classes imported;"), std::string::npos) << counts[0];
-    EXPECT_NE(counts[0].find(" of the compiler's and the standard library's headers left out (never imported)"),
-              std::string::npos)
+    EXPECT_NE(
+        counts[0].find(" of the compiler's and the standard library's headers left out (never imported)"),
+        std::string::npos)
         << counts[0];
 }
 } // namespace
@@ -252,9 +258,9 @@ namespace
 // methods, so that showing them makes every box grow.
 enum class Shape
 {
-    Tree,     // each derives from the one at half its number
-    Apart,    // no relation between them
-    Outside,  // each derives from one of a few outside bases
+    Tree,      // each derives from the one at half its number
+    Apart,     // no relation between them
+    Outside,   // each derives from one of a few outside bases
     Replacing, // each replaces a placeholder an earlier import made
 };
 void WriteClassTree(const fs::path& path, int count, Shape shape = Shape::Tree)
@@ -269,23 +275,25 @@ void WriteClassTree(const fs::path& path, int count, Shape shape = Shape::Tree)
         const std::string name = "Part" + std::to_string(i);
         auto* node = new VxlPrivClass;
         node->SetString(node->m_name, name.c_str());
-        const std::string base = shape == Shape::Apart ? ""
+        const std::string base = shape == Shape::Apart     ? ""
                                  : shape == Shape::Outside ? " : public Outside" + std::to_string(i % 7)
-                                 : i == 0 ? ""
-                                          : " : public Part" + std::to_string(i / 2);
+                                 : i == 0                  ? ""
+                                                           : " : public Part" + std::to_string(i / 2);
         node->SetFullName(("class " + name + base).c_str());
         node->SetFileName("/src/tree.h");
         module->AppendChild(node);
         const std::pair<std::string, std::string> members[] = {
             {"m_size", "int m_size"},
-            {"m_next", (shape == Shape::Apart ? std::string("int") : "Part" + std::to_string((i * 7 + 3) % count)) +
-                           " *m_next"},
+            {"m_next",
+             (shape == Shape::Apart ? std::string("int") : "Part" + std::to_string((i * 7 + 3) % count)) +
+                 " *m_next"},
             {"Measure", "double Measure(int depth) const"},
             {"Rename", "void Rename(const QString &name)"},
         };
         for (const auto& [member, declaration] : members)
         {
-            VxlAttribute* child = declaration.find('(') != std::string::npos ? new VxlPrivMethod : new VxlAttribute;
+            VxlAttribute* child =
+                declaration.find('(') != std::string::npos ? new VxlPrivMethod : new VxlAttribute;
             child->SetString(child->m_name, member.c_str());
             child->SetFullName(declaration.c_str());
             node->AppendChild(child);
@@ -322,10 +330,11 @@ Picture Look(CGraficDoc* diagram)
     std::sort(rects.begin(), rects.end(), [](const CRect& a, const CRect& b) { return a.left < b.left; });
     for (std::size_t i = 0; i < rects.size(); ++i)
     {
-        picture.extent = i == 0 ? rects[i] : CRect(std::min(picture.extent.left, rects[i].left),
-                                                   std::min(picture.extent.top, rects[i].top),
-                                                   std::max(picture.extent.right, rects[i].right),
-                                                   std::max(picture.extent.bottom, rects[i].bottom));
+        picture.extent = i == 0 ? rects[i]
+                                : CRect(std::min(picture.extent.left, rects[i].left),
+                                        std::min(picture.extent.top, rects[i].top),
+                                        std::max(picture.extent.right, rects[i].right),
+                                        std::max(picture.extent.bottom, rects[i].bottom));
         for (std::size_t k = i + 1; k < rects.size() && rects[k].left < rects[i].right; ++k)
             picture.overlaps += rects[k].top < rects[i].bottom && rects[i].top < rects[k].bottom;
     }
@@ -336,8 +345,8 @@ std::string Describe(const Picture& picture)
 {
     std::string text = std::to_string(picture.boxes) + " boxes, " + std::to_string(picture.overlaps) +
                        " overlapping, extent " + std::to_string(picture.extent.Width()) + " x " +
-                       std::to_string(picture.extent.Height()) + ", left " + std::to_string(picture.extent.left) +
-                       ", top " + std::to_string(picture.extent.bottom);
+                       std::to_string(picture.extent.Height()) + ", left " +
+                       std::to_string(picture.extent.left) + ", top " + std::to_string(picture.extent.bottom);
     for (std::size_t i = 0; i < std::min<std::size_t>(picture.faults.size(), 10); ++i)
         text += "\n  " + picture.faults[i];
     return text;
@@ -426,7 +435,8 @@ TEST_P(LayoutFidelityRoad, FourHundredClassesAreLaidOutArrangedAndGrownWithoutOv
     AfxPumpMessages();
     check("public methods shown");
 }
-INSTANTIATE_TEST_SUITE_P(Shapes, LayoutFidelityRoad, ::testing::Values(Shape::Tree, Shape::Apart, Shape::Outside, Shape::Replacing));
+INSTANTIATE_TEST_SUITE_P(Shapes, LayoutFidelityRoad,
+                         ::testing::Values(Shape::Tree, Shape::Apart, Shape::Outside, Shape::Replacing));
 } // namespace
 
 namespace
@@ -442,7 +452,8 @@ std::string MethodText(QLMMethod* method)
     std::string text = std::string(method->GetName().GetString()) + "(";
     QLMParameterArray& parameters = method->GetParameters();
     for (int i = 0; i < int(parameters.GetSize()); ++i)
-        text += (i > 0 ? ", " : "") + std::string(parameters[i]->GetName().GetString()) + ":" + Typed(parameters[i]);
+        text += (i > 0 ? ", " : "") + std::string(parameters[i]->GetName().GetString()) + ":" +
+                Typed(parameters[i]);
     return text + "):" + Typed(method);
 }
 
@@ -494,14 +505,18 @@ public:
              "bind(eventType:Integer, function:Void*, winid:Integer):Void",
          })
         EXPECT_NE(std::find(methods.begin(), methods.end(), expected), methods.end())
-            << expected << "\n" << ::testing::PrintToString(methods);
+            << expected << "\n"
+            << ::testing::PrintToString(methods);
     const std::vector<std::string> noted = OutputWith("no type of the model holds");
     EXPECT_EQ(noted.size(), 2u) << ::testing::PrintToString(OutputLines());
     EXPECT_EQ(OutputWith("returns a const result").size(), 2u) << ::testing::PrintToString(OutputLines());
     // A vector of pointers is no pointer to a vector, and the lost "*" is said.
-    EXPECT_EQ(OutputWith("the method \"filter\" is of type std::vector<Entry *>; the model's vector[Entry] holds its "
-                         "arguments without their \"*\" and \"&\".").size(),
-              1u)
+    EXPECT_EQ(
+        OutputWith(
+            "the method \"filter\" is of type std::vector<Entry *>; the model's vector[Entry] holds its "
+            "arguments without their \"*\" and \"&\".")
+            .size(),
+        1u)
         << ::testing::PrintToString(OutputLines());
 }
 } // namespace

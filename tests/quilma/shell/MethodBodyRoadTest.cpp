@@ -493,6 +493,45 @@ TEST_F(MethodBodyRoad, AClassMovedToAnotherModuleTakesItsBodiesAlong)
     ExpectBodiesKept("after the move undone");
 }
 
+// The generated file edited outside the program (lines put before the
+// bodies, a method's definition taken out): a Body window opens at its own
+// method's body wherever it went, or says that the method is not there.
+TEST_F(MethodBodyRoad, AFileEditedOutsideOpensAtTheBodyOrSaysItIsNotThere)
+{
+    const fs::path source = Folder() / "CodeGen" / "Module1" / "Train.cpp";
+    std::string text = ReadBytes(source);
+    const std::size_t first = text.find("/* \nImplementation of");
+    ASSERT_NE(first, std::string::npos) << text;
+    text.insert(first, "// Notes typed in another editor.\n// A second line of them.\n");
+    WriteBytes(source, text);
+    CStdioFileView* view = OpenBody(weight);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Shown(view), typed[weight].str());
+    CloseWindow(view);
+
+    // totalWeight's definition cut out of the file.
+    text = ReadBytes(source);
+    const std::size_t head = text.find("/* \nImplementation of totalWeight");
+    ASSERT_NE(head, std::string::npos) << text;
+    const std::size_t close = text.find("\n}\n", head);
+    ASSERT_NE(close, std::string::npos);
+    text.erase(head, close + 3 - head);
+    WriteBytes(source, text);
+    OpenBody(weight);
+    CStdioFileView* shown = ActiveText();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetMethod(), nullptr);
+    EXPECT_TRUE(OutputHolds("The body of Train::totalWeight"));
+    EXPECT_TRUE(OutputHolds("the method keeps the body it has"));
+    EXPECT_TRUE(EditorOf(shown) == nullptr || EditorOf(shown)->isReadOnly());
+    CloseWindow(shown);
+    EXPECT_EQ(ReadBytes(source), text);
+    EXPECT_EQ(Body(weight), typed[weight]);
+    Generate();
+    EXPECT_EQ(Body(weight), typed[weight]);
+    EXPECT_EQ(Body(board), typed[board]);
+}
+
 namespace
 {
 

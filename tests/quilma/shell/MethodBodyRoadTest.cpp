@@ -540,7 +540,8 @@ namespace
 // class renamed, Undo and Redo, the lists undoing and redoing a random
 // number of rows, Body windows opened and closed, code generated between
 // the steps. After every step each method's body is the one last typed in
-// its window. A failure names its seed; QLM_BODY_WALK_SEED replays one.
+// its window, and each Body window opens at that body. A failure names its
+// seed; QLM_BODY_WALK_SEED replays one.
 class MethodBodyWalk : public MethodBodyRoad
 {
 protected:
@@ -563,6 +564,10 @@ protected:
         CStdioFileView* view = OpenBody(id);
         hook.onDialog = standard;
         answers.clear();
+        // The window shows the body last written to the method (a method
+        // never typed in shows the generator's default text instead).
+        if (view != nullptr && !typed[id].IsEmpty() && Shown(view) != typed[id].str())
+            opened += Kernel().GetName(id).GetString() + std::string(" opened at \"") + Shown(view) + "\"; ";
         return view;
     }
     std::string Step(unsigned seed, int step)
@@ -684,10 +689,12 @@ protected:
                        << body.GetString() << "\"; ";
         if (OutputHolds("changed since it was written"))
             faults << "a program's write counted as the user's; ";
+        faults << opened;
         return faults.str();
     }
 
     std::mt19937 engine;
+    std::string opened; // Body windows that opened elsewhere than at their body
 };
 
 unsigned BodyWalkSeed(unsigned fallback)
@@ -700,14 +707,20 @@ unsigned BodyWalkSeed(unsigned fallback)
 
 TEST_F(MethodBodyWalk, RandomStepsWithBodyWindowsListsAndGenerationsKeepEveryBodyTyped)
 {
-    const unsigned seed = BodyWalkSeed(7u);
-    SCOPED_TRACE("seed " + std::to_string(seed) + " (QLM_BODY_WALK_SEED=" + std::to_string(seed) + " replays it)");
-    engine.seed(seed);
+    // Seed 16 once opened a window at generated text: a body saved while
+    // another method of its file was removed, the removal then undone.
     std::string history;
-    for (int step = 0; step < 40; ++step)
+    for (unsigned seed : {BodyWalkSeed(7u), 16u})
     {
-        history += std::to_string(step) + " " + Step(seed, step) + "\n";
-        ASSERT_EQ(Differences(), "") << history;
+        SCOPED_TRACE("seed " + std::to_string(seed) + " (QLM_BODY_WALK_SEED=" + std::to_string(seed) +
+                     " replays it)");
+        engine.seed(seed);
+        history += "seed " + std::to_string(seed) + "\n";
+        for (int step = 0; step < 40; ++step)
+        {
+            history += std::to_string(step) + " " + Step(seed, step) + "\n";
+            ASSERT_EQ(Differences(), "") << history;
+        }
     }
     Generate();
     ASSERT_EQ(Differences(), "") << history << "generated at the end";

@@ -67,39 +67,44 @@ std::size_t ClosingBrace(const std::string& text, std::size_t from)
     return std::string::npos;
 }
 
-bool HeadBefore(const std::string& text, const std::string& head, std::size_t at)
-{
-    return at >= head.size() && at <= text.size() && text.compare(at - head.size(), head.size(), head) == 0;
-}
+// The line that opens a body in a generated definition.
+const std::string kBodyMarker = "\t// body:\n";
 
 } // namespace
 
 bool IsCheckedBodyPlace(QLMMethod* method)
 {
-    // Imported bodies are read-only; a framework class's body is found in the
-    // user's file by the class-wizard analyser each time it opens.
+    // Imported bodies and a library's are read-only; a framework class's body
+    // is found in the user's file by the class-wizard analyser each time it opens.
     return method != nullptr && GetCodeGeneration() != nullptr && method->GetBodyTextState() != 2 &&
+           !method->IsLibraryEntity() &&
            dynamic_cast<QLMClass*>(method->GetOwner()) != nullptr &&
            AsAppFrameworkClass(method->GetOwner()) == nullptr;
 }
 
 bool FindBodyPlace(QLMMethod* method, const std::string& text, int& start, int& end)
 {
+    // The head up to the definition's opening brace: its comment and its
+    // signature. The checks that follow it may be translated anew by the next
+    // generation, so only the body's marker after them is looked for.
     const std::string head = DefinitionHead(method);
-    if (head.empty())
+    const std::size_t brace = head.find("\n{\n");
+    if (brace == std::string::npos || head.size() < kBodyMarker.size() ||
+        head.compare(head.size() - kBodyMarker.size(), kBodyMarker.size(), kBodyMarker) != 0)
         return false;
-    std::size_t at = start >= 0 ? std::size_t(start) : std::string::npos;
-    if (!HeadBefore(text, head, at))
-    {
-        at = text.find(head);
-        if (at == std::string::npos)
-            return false;
-        at += head.size();
-    }
-    const std::size_t brace = ClosingBrace(text, at);
-    if (brace == std::string::npos)
+    const std::string signature = head.substr(0, brace + 3);
+    const std::size_t at = text.find(signature);
+    if (at == std::string::npos)
         return false;
-    start = int(at);
-    end = int(brace);
+    const std::size_t marker = text.find(kBodyMarker, at + signature.size());
+    // The marker must be this definition's, not a later one's.
+    if (marker == std::string::npos || text.find("Implementation of ", at + signature.size()) < marker)
+        return false;
+    const std::size_t body = marker + kBodyMarker.size();
+    const std::size_t closing = ClosingBrace(text, body);
+    if (closing == std::string::npos)
+        return false;
+    start = int(body);
+    end = int(closing);
     return true;
 }

@@ -8,6 +8,7 @@
 
 #include "CodeGenTestSupport.h"
 
+#include "quilma/codegen/CodegenRegistration.h"
 #include "quilma/kernel/PredefinedTypesBuilder.h"
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMRole.h"

@@ -493,6 +493,45 @@ TEST_F(MethodBodyRoad, AClassMovedToAnotherModuleTakesItsBodiesAlong)
     ExpectBodiesKept("after the move undone");
 }
 
+// The generated file edited outside the program (lines put before the
+// bodies, a method's definition taken out): a Body window opens at its own
+// method's body wherever it went, or says that the method is not there.
+TEST_F(MethodBodyRoad, AFileEditedOutsideOpensAtTheBodyOrSaysItIsNotThere)
+{
+    const fs::path source = Folder() / "CodeGen" / "Module1" / "Train.cpp";
+    std::string text = ReadBytes(source);
+    const std::size_t first = text.find("/* \nImplementation of");
+    ASSERT_NE(first, std::string::npos) << text;
+    text.insert(first, "// Notes typed in another editor.\n// A second line of them.\n");
+    WriteBytes(source, text);
+    CStdioFileView* view = OpenBody(weight);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Shown(view), typed[weight].str());
+    CloseWindow(view);
+
+    // totalWeight's definition cut out of the file.
+    text = ReadBytes(source);
+    const std::size_t head = text.find("/* \nImplementation of totalWeight");
+    ASSERT_NE(head, std::string::npos) << text;
+    const std::size_t close = text.find("\n}\n", head);
+    ASSERT_NE(close, std::string::npos);
+    text.erase(head, close + 3 - head);
+    WriteBytes(source, text);
+    OpenBody(weight);
+    CStdioFileView* shown = ActiveText();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetMethod(), nullptr);
+    EXPECT_TRUE(OutputHolds("The body of Train::totalWeight"));
+    EXPECT_TRUE(OutputHolds("the method keeps the body it has"));
+    EXPECT_TRUE(EditorOf(shown) == nullptr || EditorOf(shown)->isReadOnly());
+    CloseWindow(shown);
+    EXPECT_EQ(ReadBytes(source), text);
+    EXPECT_EQ(Body(weight), typed[weight]);
+    Generate();
+    EXPECT_EQ(Body(weight), typed[weight]);
+    EXPECT_EQ(Body(board), typed[board]);
+}
+
 namespace
 {
 
@@ -501,7 +540,8 @@ namespace
 // class renamed, Undo and Redo, the lists undoing and redoing a random
 // number of rows, Body windows opened and closed, code generated between
 // the steps. After every step each method's body is the one last typed in
-// its window. A failure names its seed; QLM_BODY_WALK_SEED replays one.
+// its window, and each Body window opens at that body. A failure names its
+// seed; QLM_BODY_WALK_SEED replays one.
 class MethodBodyWalk : public MethodBodyRoad
 {
 protected:
@@ -524,6 +564,10 @@ protected:
         CStdioFileView* view = OpenBody(id);
         hook.onDialog = standard;
         answers.clear();
+        // The window shows the body last written to the method (a method
+        // never typed in shows the generator's default text instead).
+        if (view != nullptr && !typed[id].IsEmpty() && Shown(view) != typed[id].str())
+            opened += Kernel().GetName(id).GetString() + std::string(" opened at \"") + Shown(view) + "\"; ";
         return view;
     }
     std::string Step(unsigned seed, int step)
@@ -645,10 +689,12 @@ protected:
                        << body.GetString() << "\"; ";
         if (OutputHolds("changed since it was written"))
             faults << "a program's write counted as the user's; ";
+        faults << opened;
         return faults.str();
     }
 
     std::mt19937 engine;
+    std::string opened; // Body windows that opened elsewhere than at their body
 };
 
 unsigned BodyWalkSeed(unsigned fallback)
@@ -661,14 +707,20 @@ unsigned BodyWalkSeed(unsigned fallback)
 
 TEST_F(MethodBodyWalk, RandomStepsWithBodyWindowsListsAndGenerationsKeepEveryBodyTyped)
 {
-    const unsigned seed = BodyWalkSeed(7u);
-    SCOPED_TRACE("seed " + std::to_string(seed) + " (QLM_BODY_WALK_SEED=" + std::to_string(seed) + " replays it)");
-    engine.seed(seed);
+    // Seed 16 once opened a window at generated text: a body saved while
+    // another method of its file was removed, the removal then undone.
     std::string history;
-    for (int step = 0; step < 40; ++step)
+    for (unsigned seed : {BodyWalkSeed(7u), 16u})
     {
-        history += std::to_string(step) + " " + Step(seed, step) + "\n";
-        ASSERT_EQ(Differences(), "") << history;
+        SCOPED_TRACE("seed " + std::to_string(seed) + " (QLM_BODY_WALK_SEED=" + std::to_string(seed) +
+                     " replays it)");
+        engine.seed(seed);
+        history += "seed " + std::to_string(seed) + "\n";
+        for (int step = 0; step < 40; ++step)
+        {
+            history += std::to_string(step) + " " + Step(seed, step) + "\n";
+            ASSERT_EQ(Differences(), "") << history;
+        }
     }
     Generate();
     ASSERT_EQ(Differences(), "") << history << "generated at the end";

@@ -6,7 +6,7 @@
 // reached through an iterator refused, and a class deleted from its diagram
 // while another class's method uses it.
 
-#include "RoadTestSupport.h"
+#include "ConstraintRoadSupport.h"
 
 #include "quilma/dialogs/COstrel.h"
 #include "quilma/dialogs/DLGClients.h"
@@ -38,40 +38,11 @@
 namespace
 {
 
-class ClinicRoad : public RoadTest
+class ClinicRoad : public ConstraintRoadTest
 {
 protected:
-    void SetUp() override
-    {
-        RoadTest::SetUp();
-        DlgInvariant::ResetSharedState();
-        auto others = hook.onDialog;
-        hook.onDialog = [this, others](CDialog* dialog) -> INT_PTR
-        {
-            if (dynamic_cast<DLGCodeGeneration*>(dialog) != nullptr)
-                return IDOK;
-            if (editor && dynamic_cast<DlgInvariant*>(dialog) != nullptr)
-                return editor(static_cast<DlgInvariant*>(dialog));
-            return others(dialog);
-        };
-        BuildClinic();
-        AfxPumpMessages();
-    }
-    void TearDown() override
-    {
-        editor = nullptr;
-        RoadTest::TearDown();
-    }
+    void BuildModel() override { BuildClinic(); }
 
-    template <class T> T* Get(QLMKERNELID id) { return dynamic_cast<T*>(Kernel().GetEntity(id)); }
-    QLMKERNELID Module(const char* name)
-    {
-        const QLMKERNELID id = Kernel().AddTopModule(0);
-        EXPECT_TRUE(Kernel().GetEntity(id)->Rename(name));
-        // Its diagram shows the classes made in it.
-        EXPECT_NE(app->OpenClassDiagramOf(id), nullptr);
-        return id;
-    }
     // Patients (Person; Patient and Doctor derived from it) and Billing
     // (Invoice with add(a : Appointment), InvoiceLine) use Scheduling
     // (Appointment with a public fee, a private code and a private isDue()).
@@ -125,36 +96,6 @@ protected:
         return server->Rename(manyRole) && client->Rename(oneRole) && server->SetMultiplicity("0..n", message) != 0 &&
                client->SetMultiplicity("1", message) != 0;
     }
-    // The entity's pages in the properties window.
-    void Show(QLMKERNELID id)
-    {
-        CPropertiesObject::GetPropertiesWnd()->RefreshLater(Kernel().GetEntity(id));
-        RefreshProperties();
-    }
-    // The row's button opens the constraint editor; what the script does there.
-    void OpenEditor(QLMKERNELID id, const char* row, std::function<INT_PTR(DlgInvariant*)> script)
-    {
-        Show(id);
-        editor = std::move(script);
-        QPushButton* button = Row<QPushButton>(row);
-        ASSERT_NE(button, nullptr) << row;
-        QTest::mouseClick(button, Qt::LeftButton);
-        AfxPumpMessages();
-        editor = nullptr;
-        RefreshProperties();
-    }
-    static void Press(CDialog* dialog, UINT id)
-    {
-        QTest::mouseClick(CWnd::WidgetOf(dialog->GetDlgItem(id)->GetSafeHwnd()), Qt::LeftButton);
-        AfxPumpMessages();
-    }
-    static void TypeOver(DlgInvariant* dialog, const char* text)
-    {
-        QWidget* widget = CWnd::WidgetOf(dialog->GetExpressionEditor().GetSafeHwnd());
-        QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(widget, text);
-        AfxPumpMessages();
-    }
     // The constraint typed into its editor and confirmed.
     void Enter(QLMKERNELID id, const char* row, const char* text)
     {
@@ -180,7 +121,6 @@ protected:
         return std::find(lines.begin(), lines.end(), text) != lines.end();
     }
 
-    std::function<INT_PTR(DlgInvariant*)> editor;
     QLMKERNELID patients = 0, scheduling = 0, billing = 0;
     QLMKERNELID patient = 0, appointment = 0, invoice = 0, invoiceLine = 0, add = 0;
 };

@@ -10,7 +10,7 @@
 // reason. The code is generated from the Tools menu in each build kind with
 // each invariant option, and the README's command compiles it.
 
-#include "RoadTestSupport.h"
+#include "ConstraintRoadSupport.h"
 
 #include "quilma/dialogs/DLGCodeGeneration.h"
 #include "quilma/kernel/CPropertiesObject.h"
@@ -34,39 +34,11 @@
 namespace
 {
 
-class LendingRoad : public RoadTest
+class LendingRoad : public ConstraintRoadTest
 {
 protected:
-    void SetUp() override
-    {
-        RoadTest::SetUp();
-        DlgInvariant::ResetSharedState();
-        auto others = hook.onDialog;
-        hook.onDialog = [this, others](CDialog* dialog) -> INT_PTR
-        {
-            if (dynamic_cast<DLGCodeGeneration*>(dialog) != nullptr)
-                return IDOK;
-            if (editor && dynamic_cast<DlgInvariant*>(dialog) != nullptr)
-                return editor(static_cast<DlgInvariant*>(dialog));
-            return others(dialog);
-        };
-        BuildLibrary();
-        AfxPumpMessages();
-    }
-    void TearDown() override
-    {
-        editor = nullptr;
-        RoadTest::TearDown();
-    }
+    void BuildModel() override { BuildLibrary(); }
 
-    template <class T> T* Get(QLMKERNELID id) { return dynamic_cast<T*>(Kernel().GetEntity(id)); }
-    QLMKERNELID Module(const char* name)
-    {
-        const QLMKERNELID id = Kernel().AddTopModule(0);
-        EXPECT_TRUE(Kernel().GetEntity(id)->Rename(name));
-        EXPECT_NE(app->OpenClassDiagramOf(id), nullptr);
-        return id;
-    }
     QLMKERNELID Enumeration(QLMKERNELID module, const char* name, std::initializer_list<const char*> labels)
     {
         const QLMKERNELID id = Kernel().AddEnumeratedType(module);
@@ -159,31 +131,6 @@ protected:
         lent->GetClientRole()->SetNavigable(0);
     }
 
-    // The entity's row button opens the constraint editor; the script runs there.
-    void OpenEditor(QLMKERNELID id, const char* row, std::function<INT_PTR(DlgInvariant*)> script)
-    {
-        CPropertiesObject::GetPropertiesWnd()->RefreshLater(Kernel().GetEntity(id));
-        RefreshProperties();
-        editor = std::move(script);
-        QPushButton* button = Row<QPushButton>(row);
-        ASSERT_NE(button, nullptr) << row;
-        QTest::mouseClick(button, Qt::LeftButton);
-        AfxPumpMessages();
-        editor = nullptr;
-        RefreshProperties();
-    }
-    static void Press(CDialog* dialog, UINT id)
-    {
-        QTest::mouseClick(CWnd::WidgetOf(dialog->GetDlgItem(id)->GetSafeHwnd()), Qt::LeftButton);
-        AfxPumpMessages();
-    }
-    static void TypeOver(DlgInvariant* dialog, const char* text)
-    {
-        QWidget* widget = CWnd::WidgetOf(dialog->GetExpressionEditor().GetSafeHwnd());
-        QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(widget, text);
-        AfxPumpMessages();
-    }
     // The constraint typed, checked and, when the check accepts it, kept with
     // OK (else left with Cancel); what the check reported.
     CString Enter(QLMKERNELID id, const char* row, const char* text)
@@ -202,7 +149,6 @@ protected:
     }
     fs::path Project() const { return dir / "Lending"; }
 
-    std::function<INT_PTR(DlgInvariant*)> editor;
     QLMKERNELID book = 0, shelf = 0, member = 0, borrower = 0, loan = 0;
     QLMKERNELID lend = 0, find = 0, renew = 0, borrow = 0, giveBack = 0, settle = 0, extend = 0;
 };

@@ -7,6 +7,7 @@
 // project and on a Petal file (where no diagram shows the program's own
 // "Garbage" module either).
 
+#include "AnalysedProjectSupport.h"
 #include "BusyWatch.h"
 #include "VcProjectRoadSupport.h"
 
@@ -24,11 +25,6 @@
 #include "quilma/kernel/QLMBasicModule.h"
 #include "quilma/shell/CMainFrame.h"
 #include "tests/TestPaths.h"
-#include "tests/vexalor/engine/AnalyserFakes.h"
-#include "vexalor/engine/AnalysisResult.h"
-#include "vexalor/engine/AnalysisThread.h"
-#include "vexalor/engine/CompilerFolders.h"
-#include "vexalor/engine/VxlVcProject.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -274,36 +270,12 @@ const char* const kQtIncludes = "/usr/include/x86_64-linux-gnu/qt6";
 // What a user of the analyser saves: a project whose include folders are the
 // compiler's own (as a new project starts) and Qt's, with the module
 // analysed by the analyser's engine and its real front end.
-void AnalyseAndSaveProject(const fs::path& source, const fs::path& projectFile)
+void AnalyseAndSaveCatalog(const fs::path& source, const fs::path& projectFile)
 {
-    std::vector<std::string> folders = GetCompilerFolders();
+    std::vector<std::string> qt;
     for (const char* sub : {"", "/QtCore", "/QtXml", "/QtConcurrent"})
-        folders.push_back(std::string(kQtIncludes) + sub);
-    std::string joined;
-    for (const std::string& folder : folders)
-        joined += (joined.empty() ? "" : "\x01") + folder;
-    ResetNodeRegistry();
-    RegisterAnalyserNodes();
-    VxlProject project;
-    project.SetString(project.m_name, "Catalog");
-    for (const std::string& folder : folders)
-        project.AddDirectory(folder.c_str());
-    auto* module = new VxlPrivModule;
-    module->SetString(module->m_name, source.c_str());
-    project.AppendChild(module);
-    {
-        FakeApp analyser;
-        FakeHost host(module);
-        CAnalysisThread thread(analyser, host, source.string(), "", joined, 1, module);
-        ASSERT_TRUE(thread.Start());
-        thread.Join();
-        ASSERT_EQ(host.loads, std::vector<int>{ANALYSIS_LOADED}) << ::testing::PrintToString(host.Calls());
-    }
-    const uint32_t options = VxlOptions;
-    VxlOptions |= VXL_O_ALLCHILDREN;
-    project.WriteFile(projectFile.c_str());
-    VxlOptions = options;
-    ResetNodeRegistry();
+        qt.push_back(std::string(kQtIncludes) + sub);
+    AnalyseAndSaveProject("Catalog", source, projectFile, qt);
 }
 
 // The hand-written project as it is.
@@ -538,7 +510,7 @@ TEST_F(PlacementImportRoad, AModuleIncludingQtsXmlClassesOpensWithItsOwnClassesI
     const fs::path source = dir / "catalog.cpp";
     std::ofstream(source) << kCatalogSource;
     const fs::path project = dir / "Catalog.vxl";
-    AnalyseAndSaveProject(source, project);
+    AnalyseAndSaveCatalog(source, project);
     ASSERT_GT(fs::file_size(project), 1000000u) << "the libraries' entities are in the project";
 
     auto* frame = dynamic_cast<CMainFrame*>(MainFrame());

@@ -2,6 +2,7 @@
 // analysed by the real front end, saved as an analyser project and opened
 // through "Open Vexalor Project", then checked, generated and compiled.
 
+#include "AnalysedProjectSupport.h"
 #include "BusyWatch.h"
 #include "RoadTestSupport.h"
 
@@ -12,11 +13,7 @@
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMParameter.h"
 #include "quilma/kernel/QLMProject.h"
-#include "tests/vexalor/engine/AnalyserFakes.h"
-#include "vexalor/engine/AnalysisResult.h"
-#include "vexalor/engine/AnalysisThread.h"
-#include "vexalor/engine/CompilerFolders.h"
-#include "vexalor/engine/VxlVcProject.h"
+#include "tests/SystemCommand.h"
 
 #include <cstdio>
 #include <fstream>
@@ -24,55 +21,6 @@
 
 namespace
 {
-// Analyses the source as a project of the analyser whose include folders
-// are the compiler's own and `extraFolders`, and saves it as Vexalor does.
-void AnalyseHeaderAndSave(const fs::path& source, const fs::path& projectFile,
-                          const std::vector<std::string>& extraFolders = {})
-{
-    std::vector<std::string> folders = GetCompilerFolders();
-    folders.insert(folders.end(), extraFolders.begin(), extraFolders.end());
-    std::string joined;
-    for (const std::string& folder : folders)
-        joined += (joined.empty() ? "" : "\x01") + folder;
-    ResetNodeRegistry();
-    RegisterAnalyserNodes();
-    VxlProject project;
-    project.SetString(project.m_name, "Road");
-    for (const std::string& folder : folders)
-        project.AddDirectory(folder.c_str());
-    auto* module = new VxlPrivModule;
-    module->SetString(module->m_name, source.c_str());
-    project.AppendChild(module);
-    {
-        FakeApp analyser;
-        FakeHost host(module);
-        CAnalysisThread thread(analyser, host, source.string(), "", joined, 1, module);
-        ASSERT_TRUE(thread.Start());
-        thread.Join();
-        ASSERT_EQ(host.loads, std::vector<int>{ANALYSIS_LOADED}) << ::testing::PrintToString(host.Calls());
-    }
-    const uint32_t options = VxlOptions;
-    VxlOptions |= VXL_O_ALLCHILDREN;
-    project.WriteFile(projectFile.c_str());
-    VxlOptions = options;
-    ResetNodeRegistry();
-}
-
-// The command's exit status and what it printed.
-std::pair<int, std::string> RunCommand(const std::string& command)
-{
-    std::string output;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return {-1, output};
-    char buffer[4096];
-    std::size_t read = 0;
-    while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, read);
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
-
 class ImportFidelityRoad : public RoadTest
 {
 protected:
@@ -107,7 +55,7 @@ TEST_F(ImportFidelityRoad, IdentifiersBeyondAsciiAreNamedVerifiedGeneratedAndCom
     std::ofstream(source) << "class Haltestelle {\npublic:\n    int anzahl;\n    int gr\\u00f6sse;\n"
                              "    int z\xc3\xa4hler;\n    void z\xc3\xa4hlen(int n);\n};\n";
     const fs::path project = dir / "Haltestelle.vxl";
-    AnalyseHeaderAndSave(source, project);
+    AnalyseAndSaveProject("Road", source, project);
     chosenPaths = {project.string()};
     Choose("&File", "Open Vexalor Project");
 
@@ -150,10 +98,10 @@ TEST_F(ImportFidelityRoad, IdentifiersBeyondAsciiAreNamedVerifiedGeneratedAndCom
     EXPECT_NE(header.find("groesse"), std::string::npos) << header;
     if (std::system("g++ --version > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "no g++ to compile the generated code with";
-    const auto [status, output] =
+    const CommandResult compiled =
         RunCommand("cd '" + (dir / "Road").string() +
                    "' && g++ -std=c++17 -I CodeGen/include -c $(find CodeGen -name '*.cpp')");
-    EXPECT_EQ(status, 0) << output;
+    EXPECT_EQ(compiled.status, 0) << compiled.output;
 }
 } // namespace
 
@@ -204,7 +152,7 @@ TEST_F(ImportFidelityRoad, AHeadersOnlyProjectOffersItsLibraryWithoutTheStandard
     const fs::path source = dir / "all.cpp";
     std::ofstream(source) << "#include <geo/shapes.h>\n";
     const fs::path project = dir / "Geo.vxl";
-    AnalyseHeaderAndSave(source, project, {(dir / "inc").string(), "/usr/include"});
+    AnalyseAndSaveProject("Road", source, project, {(dir / "inc").string(), "/usr/include"});
     hook.messageBoxes.clear();
     answers = {IDYES};
     chosenPaths = {project.string()};
@@ -485,7 +433,7 @@ public:
 };
 )";
     const fs::path project = dir / "Scene.vxl";
-    AnalyseHeaderAndSave(source, project);
+    AnalyseAndSaveProject("Road", source, project);
     answers = {IDNO, IDNO, IDNO, IDNO};
     chosenPaths = {project.string()};
     Choose("&File", "Open Vexalor Project");

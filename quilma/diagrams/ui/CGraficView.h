@@ -125,7 +125,12 @@ public:
     IInPlaceEditor* CreateEditor(const CRect& deviceRect, DWORD style, UINT id) override;
     IGraficDoc* GetDocument() override;
     BOOL UpdateFrameTitle() override;
-    void InvalidateView(BOOL erase) override { Invalidate(erase); }
+    // The settings may have changed the pages (orientation): the scroll sizes follow.
+    void InvalidateView(BOOL erase) override
+    {
+        UpdateScrollSizes();
+        Invalidate(erase);
+    }
     void ActivateFrame() override;
     void ActivateFrameAsIs() override;
 

@@ -150,7 +150,7 @@ const KeyMap kKeys[] = {
     {Qt::Key_Shift, VK_SHIFT}, {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU}, {Qt::Key_Escape, VK_ESCAPE},
     {Qt::Key_Space, VK_SPACE}, {Qt::Key_PageUp, VK_PRIOR}, {Qt::Key_PageDown, VK_NEXT}, {Qt::Key_End, VK_END},
     {Qt::Key_Home, VK_HOME}, {Qt::Key_Left, VK_LEFT}, {Qt::Key_Up, VK_UP}, {Qt::Key_Right, VK_RIGHT},
-    {Qt::Key_Down, VK_DOWN}, {Qt::Key_Insert, VK_INSERT}, {Qt::Key_Delete, VK_DELETE},
+    {Qt::Key_Down, VK_DOWN}, {Qt::Key_Insert, VK_INSERT}, {Qt::Key_Delete, VK_DELETE}, {Qt::Key_Menu, VK_APPS},
 };
 
 UINT VirtualKey(int qtKey)
@@ -344,6 +344,8 @@ bool TranslateEvent(CWndNative* native, QEvent* e, bool viewport)
         auto* ke = static_cast<QKeyEvent*>(e);
         SetInputModifiers(ke->modifiers());
         UINT vk = VirtualKey(ke->key());
+        // Ctrl+Shift+Tab arrives as a back tab: the Tab key with Shift down.
+        if (ke->key() == Qt::Key_Backtab && (ke->modifiers() & Qt::ControlModifier)) vk = VK_TAB;
         bool press = e->type() == QEvent::KeyPress;
         LPARAM lp = LPARAM(ke->isAutoRepeat() ? 0x40000001 : 1);
         if (vk && press) {
@@ -358,6 +360,14 @@ bool TranslateEvent(CWndNative* native, QEvent* e, bool viewport)
                 return true;
             }
             if (native->handler != w) return true;
+            // Shift+F10 and the context-menu key ask for the menu of what has
+            // the keyboard: the point (-1, -1) lets the window place it there.
+            if (vk == VK_APPS || (vk == VK_F10 && (ke->modifiers() & Qt::ShiftModifier) &&
+                                  !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))) {
+                w->DispatchFromNative(WM_CONTEXTMENU, WPARAM(w->m_hWnd), LPARAM(DWORD(0xFFFFFFFF)), nullptr, false);
+                e->accept();
+                return true;
+            }
         }
         if (vk) {
             w->DispatchFromNative(press ? WM_KEYDOWN : WM_KEYUP, vk, lp, e, false);

@@ -895,8 +895,30 @@ void CBrowserTree::OnRButtonDown(UINT, CPoint point)
     if (!GetRootItem()) return;
     UINT flags = 0;
     HTREEITEM hItem = HitTest(point, &flags);
+    ShowItemMenu(hItem && (flags & TVHT_ONITEM) ? hItem : nullptr, point);
+}
+
+// Shift+F10 and the context-menu key: the selected row's menu, at the row.
+void CBrowserTree::OnContextMenu(CWnd* pWnd, CPoint point)
+{
+    if (point != CPoint(-1, -1)) {
+        CTreeCtrl::OnContextMenu(pWnd, point);
+        return;
+    }
+    if (!GetRootItem()) return;
+    HTREEITEM hItem = GetSelectedItem();
+    CRect row(0, 0, 0, 0);
+    if (hItem) {
+        EnsureVisible(hItem);
+        GetItemRect(hItem, &row, TRUE);
+    }
+    ShowItemMenu(hItem, hItem ? CPoint(row.left, row.bottom) : CPoint(0, 0));
+}
+
+void CBrowserTree::ShowItemMenu(HTREEITEM hItem, CPoint point)
+{
     VxlNode* node = nullptr;
-    if (hItem && (flags & TVHT_ONITEM)) {
+    if (hItem) {
         SelectItem(hItem);
         node = GetNodeOfItem(hItem);
     }

@@ -657,6 +657,38 @@ void CGraficView::OnRButtonDown(UINT nFlags, CPoint point)
     m_last = logical;
 }
 
+void CGraficView::OnContextMenu(CWnd* pWnd, CPoint point)
+{
+    CGraficDoc* doc = GetGraficDoc();
+    if (point != CPoint(-1, -1) || doc == nullptr)
+    {
+        CScrollView::OnContextMenu(pWnd, point);
+        return;
+    }
+    if (m_tool != 0)
+    {
+        m_tool = 0;
+        ShowCursor(900);
+    }
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    if (doc->GetSelectionList().size() == 1)
+    {
+        CRect box = doc->GetSelectionList().front()->GetRect();
+        box.NormalizeRect();
+        const CPoint centre = box.CenterPoint();
+        m_last = centre;
+        doc->ShowSymbolMenu(this, &dc, 0, centre.x, centre.y);
+        return;
+    }
+    CRect client;
+    GetClientRect(&client);
+    CPoint logical = client.CenterPoint();
+    dc.DPtoLP(&logical);
+    m_last = logical;
+    ShowEmptyDiagramMenu(client.CenterPoint());
+}
+
 void CGraficView::OnRButtonDblClk(UINT nFlags, CPoint point)
 {
     if (m_tool != 0)

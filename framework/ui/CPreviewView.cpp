@@ -118,7 +118,19 @@ BOOL CPreviewView::Start(CView* pView)
     }
     RenderPages();
     ShowWindow(SW_SHOW);
+    // The preview takes the keyboard: Escape closes it at once.
+    GetWidget()->activateWindow();
+    SetFocus();
     return TRUE;
+}
+
+BOOL CPreviewView::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) {
+        OnPreviewClose();
+        return TRUE;
+    }
+    return CWnd::PreTranslateMessage(pMsg);
 }
 
 void CPreviewView::RenderPages()

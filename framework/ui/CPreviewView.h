@@ -4,7 +4,7 @@
 // on page images of the sheet the view's print preparation chose (paper and
 // orientation). Its buttons print (the preview
 // closes and the view prints), go to the next or previous page, switch
-// between one and two pages, and close it.
+// between one and two pages, and close it; Escape closes it too.
 
 #include "framework/ui/CDialog.h"
 #include "framework/ui/CDocument.h"
@@ -50,6 +50,8 @@ public:
     void OnPaint() override;
     void OnSize(UINT nType, int cx, int cy) override;
     void OnClose() override;
+    // Escape closes the preview, wherever in it the keyboard is.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     void PostNcDestroy() override;
 
 protected:

@@ -55,6 +55,8 @@ QPageLayout SheetLayoutOf(const DEVMODE& mode)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
+    // Without a paper of its own the preview shows A4, whatever the locale's default.
+    printer.setPageSize(QPageSize(QPageSize::A4));
     ApplyDevMode(printer, mode);
     return printer.pageLayout();
 }

@@ -21,5 +21,5 @@ void ApplyDevMode(QPrinter& printer, const DEVMODE& mode);
 void ReadDevMode(const QPrinter& printer, DEVMODE& mode);
 
 // The page layout a PDF printer takes for the device mode (its margins
-// included): what the preview shows.
+// included; A4 when the mode names no paper): what the preview shows.
 QPageLayout SheetLayoutOf(const DEVMODE& mode);

@@ -464,8 +464,8 @@ namespace
 {
 
 // A name that breaks a naming rule, typed into the Name row: the output
-// window says which rule beside the refusal, the row shows the name in force
-// again and nothing is renamed.
+// window says which rule, and only that (no name clash), the row shows the
+// name in force again and nothing is renamed.
 TEST_F(PropertyGridRoad, ARefusedNameSaysWhyAndTheRowShowsTheNameInForce)
 {
     QLMClass* cls = classes[0];
@@ -482,6 +482,7 @@ TEST_F(PropertyGridRoad, ARefusedNameSaysWhyAndTheRowShowsTheNameInForce)
     const Case cases[] = {
         {"\xCE\xA0\xCE\xB1", "The name must start with a letter (A to Z, a to z) or \"_\", not with \"\xCE\xA0\"."},
         {"Order line", "The name may hold only the letters A to Z and a to z, digits and \"_\", not \" \"."},
+        {"Gr\xC3\xB6\xC3\x9F" "e", "The name may hold only the letters A to Z and a to z, digits and \"_\", not \"\xC3\xB6\"."},
     };
     for (const Case& c : cases)
     {
@@ -502,6 +503,8 @@ TEST_F(PropertyGridRoad, ARefusedNameSaysWhyAndTheRowShowsTheNameInForce)
         const std::vector<std::string> lines = OutputLines();
         ASSERT_FALSE(lines.empty());
         EXPECT_NE(std::find(lines.begin(), lines.end(), c.why), lines.end());
+        for (const std::string& line : lines)
+            EXPECT_EQ(line.find("name clash"), std::string::npos) << line;
         Refresh();
         EXPECT_EQ(Row<QLineEdit>("Class properties", "Name")->text().toStdString(), oldName.GetString());
     }

@@ -511,3 +511,45 @@ TEST_F(PropertyGridRoad, ARefusedNameSaysWhyAndTheRowShowsTheNameInForce)
 }
 
 } // namespace
+
+namespace
+{
+
+// Shift+Return in a one-line row (the grid has no other kind) ends the edit
+// as Return does and keeps the whole text, the part after the cursor too;
+// the row keeps the keyboard when the grid shows the object anew, so what is
+// typed next goes on in the same row.
+TEST_F(PropertyGridRoad, ShiftReturnEndsTheEditKeepingAllTheText)
+{
+    QLMClass* cls = classes[0];
+    ClickAt(view, centres[0]);
+    Refresh();
+    ASSERT_EQ(Window().GetObject(), cls);
+    QLineEdit* description = Row<QLineEdit>("Class properties", "Description");
+    ASSERT_NE(description, nullptr);
+    QTest::mouseClick(description, Qt::LeftButton);
+    QTest::keyClick(description, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(description, "Buys goods");
+    // The cursor between the two words.
+    QTest::keyClick(description, Qt::Key_Home);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(description, Qt::Key_Right);
+    QTest::keyClick(description, Qt::Key_Return, Qt::ShiftModifier);
+    AfxPumpMessages();
+    EXPECT_EQ(cls->GetDescription(), CString("Buys goods"));
+    // The grid shows the object anew (its timer); typing goes on where the keyboard is.
+    Refresh();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, Qt::Key_End);
+    QTest::keyClicks(focus, " cheaply");
+    QTest::keyClick(focus, Qt::Key_Return);
+    AfxPumpMessages();
+    EXPECT_EQ(cls->GetDescription(), CString("Buys goods cheaply")) << "nothing typed after it is lost";
+    Refresh();
+    description = Row<QLineEdit>("Class properties", "Description");
+    ASSERT_NE(description, nullptr);
+    EXPECT_EQ(description->text().toStdString(), "Buys goods cheaply");
+}
+
+} // namespace

@@ -586,6 +586,10 @@ BOOL CDialog::CreateFromTemplate(const DialogResource& t, CWnd* pParentWnd, bool
     if (!child) style &= ~WS_CHILD;
     if (!CWnd::CreateEx(0, "#32770", t.caption, style, r, child ? pParentWnd : nullptr, 0)) return FALSE;
     QWidget* w = GetWidget();
+    if (!child) {
+        w->setProperty("qlm_caption_mnemonic", true);
+        SetWindowText(t.caption);
+    }
     QFont font = DialogFont(t.fontName, t.fontSize);
     w->setFont(font);
     // A child template made without a parent waits for one (a file dialog's

@@ -138,6 +138,18 @@ UINT MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)
     return f;
 }
 
+// "&Code generation options" as a title shows "Code generation options";
+// "&&" stands for one "&".
+QString AfxTextWithoutMnemonic(const QString& text)
+{
+    QString shown;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size()) ++i;
+        shown += text[i];
+    }
+    return shown;
+}
+
 LPARAM PackPoint(const QPoint& p) { return MAKELPARAM(WORD(SHORT(p.x())), WORD(SHORT(p.y()))); }
 
 struct KeyMap
@@ -1311,12 +1323,26 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETMESSAGESTRING:
         if (CWnd* p = GetParent()) return p->SendMessage(WM_SETMESSAGESTRING, wParam, lParam);
         return 0;
-    case WM_SETTEXT:
-        native->Widget()->setWindowTitle(QString::fromUtf8(reinterpret_cast<const char*>(lParam)));
+    case WM_SETTEXT: {
+        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(lParam));
+        QWidget* w = native->Widget();
+        // A dialog's caption from its template may carry a mnemonic: the
+        // window keeps its text, the title bar shows it without the "&".
+        if (w->isWindow() && w->property("qlm_caption_mnemonic").toBool()) {
+            w->setProperty("qlm_caption", text);
+            w->setWindowTitle(AfxTextWithoutMnemonic(text));
+        } else {
+            w->setWindowTitle(text);
+        }
         return TRUE;
-    case WM_GETTEXT:
-        *reinterpret_cast<std::string*>(lParam) = native->Widget()->windowTitle().toStdString();
+    }
+    case WM_GETTEXT: {
+        QWidget* w = native->Widget();
+        const QVariant kept = w->property("qlm_caption");
+        *reinterpret_cast<std::string*>(lParam) =
+            (kept.isValid() ? kept.toString() : w->windowTitle()).toStdString();
         return 0;
+    }
     case WM_SETICON: {
         // The title bar shows the large and the small icon, each at its size.
         QWidget* w = native->Widget();

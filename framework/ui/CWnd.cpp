@@ -8,6 +8,7 @@
 #include "framework/ui/CMenu.h"
 #include "framework/ui/Cursors.h"
 #include "framework/ui/DropFiles.h"
+#include "framework/ui/HelpWindow.h"
 #include "framework/ui/IconImage.h"
 #include "framework/ui/ModalHook.h"
 #include "framework/ui/Resources.h"
@@ -360,6 +361,11 @@ bool TranslateEvent(CWndNative* native, QEvent* e, bool viewport)
         if (ke->key() == Qt::Key_Backtab && (ke->modifiers() & Qt::ControlModifier)) vk = VK_TAB;
         bool press = e->type() == QEvent::KeyPress;
         LPARAM lp = LPARAM(ke->isAutoRepeat() ? 0x40000001 : 1);
+        if (vk == VK_F1 && press && !(ke->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) &&
+            AfxHelpForFocus()) {
+            e->accept();
+            return true;
+        }
         if (vk && press) {
             // The frame's accelerators and the dialog's keys come first.
             MSG msg;

@@ -2,6 +2,7 @@
 
 #include "browsefile/vxliterator.h"
 #include "framework/core/CFile.h"
+#include "framework/ui/HelpWindow.h"
 #include "framework/core/FileReplace.h"
 #include "framework/ui/CCmdUI.h"
 #include "framework/ui/CMenu.h"
@@ -113,6 +114,8 @@ const char* CBrowserTree::GeneratedFileMark() { return kGeneratedMark; }
 int CBrowserTree::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CTreeCtrl::OnCreate(lpCreateStruct) == -1) return -1;
+    // F1 in the browser shows its part of the user guide.
+    AfxSetHelpSection(this, "browser");
     // Neither the bar nor the tree takes TVN_DELETEITEM: a module of a million
     // entities goes without a million notices.
     SetNotifyDeletions(FALSE);

@@ -7,8 +7,11 @@
 #include "AppTestSupport.h"
 
 #include "framework/ui/CMenu.h"
+#include "framework/ui/HelpWindow.h"
 #include "framework/ui/QtMenus.h"
 #include "quilma/diagrams/ui/CClassDiagView.h"
+#include "quilma/dialogs/DLGCodeGeneration.h"
+#include "quilma/shell/CAboutQuilmaDlg.h"
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/properties/ui/CQLMPraxtel.h"
 #include "quilma/resources/QuilmaCommands.h"
@@ -19,6 +22,9 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
+
+#include <fstream>
+#include <iterator>
 
 namespace
 {
@@ -200,6 +206,39 @@ TEST_F(KeyboardReachRoad, F6AndCtrlTabReachThePropertiesWindow)
         EXPECT_TRUE(now != nullptr && (now == page->GetWidget() || page->GetWidget()->isAncestorOf(now)))
             << "the keyboard is on page " << step.page;
     }
+}
+
+// F1 in a dialog shows the dialog's own section of the guide in the help
+// window, and each section is in the installed guide.
+TEST_F(KeyboardReachRoad, F1InADialogShowsItsSectionOfTheGuide)
+{
+    std::string guide;
+    {
+        std::ifstream file(QlmBinaryDir() + "/data/Quilma.html");
+        guide.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    ASSERT_FALSE(guide.empty()) << "the guide is in the data folder";
+    std::vector<std::string> shown;
+    hook.onDialog = [&](CDialog* dialog) -> INT_PTR {
+        dialog->ShowWindow(SW_SHOW);
+        QApplication::setActiveWindow(dialog->GetWidget());
+        dialog->GetWidget()->activateWindow();
+        QWidget* focus = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : dialog->GetWidget();
+        QTest::keyClick(focus, Qt::Key_F1);
+        AfxPumpMessages();
+        shown.push_back(AfxIsHelpWindowShown() ? AfxHelpWindowSection().GetString() : "(no help)");
+        AfxCloseHelpWindow();
+        return IDCANCEL;
+    };
+    CDLGNewProject newProject(frame);
+    newProject.DoModal();
+    DLGCodeGeneration options(0, 0, FALSE, frame);
+    options.DoModal();
+    CAboutQuilmaDlg about(frame);
+    about.DoModal();
+    EXPECT_EQ(shown, (std::vector<std::string>{"idd-149", "idd-316", "idd-336"}));
+    for (const std::string& section : shown)
+        EXPECT_NE(guide.find("id=\"" + section + "\""), std::string::npos) << section << " is in the guide";
 }
 
 } // namespace

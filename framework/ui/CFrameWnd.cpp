@@ -8,6 +8,7 @@
 #include "framework/ui/CMiniDockFrameWnd.h"
 #include "framework/ui/CResourceException.h"
 #include "framework/ui/FrameKeys.h"
+#include "framework/ui/MenuBarRelease.h"
 #include "framework/ui/LockKeys.h"
 #include "framework/ui/CMDIFrameWnd.h"
 #include "framework/ui/CMenu.h"
@@ -341,6 +342,7 @@ int CFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (m_strIdle.IsEmpty()) m_strIdle = "Ready";
     AfxTrackLockKeys();
     AfxRouteFrameKeys();
+    AfxReleaseMenuBarOnClicks();
     auto* context = static_cast<CCreateContext*>(lpCreateStruct ? lpCreateStruct->lpCreateParams : nullptr);
     if (context && !OnCreateClient(lpCreateStruct, context)) return -1;
     return 0;

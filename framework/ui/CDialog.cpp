@@ -735,18 +735,12 @@ namespace {
 // The dialog keys of a top-level dialog or sheet: Esc cancels; Enter presses
 // the focused push button, else OK, but not an OK button that is disabled
 // (the key is then used up, as the original platform only beeps). A control
-// that wants every key (an editor) keeps both, except Escape in one of the
-// dialog's own controls; a multi-line edit keeps Enter.
+// that wants every key (an editor) keeps both, a multi-line edit keeps Enter.
 BOOL AfxDialogKey(CWnd* pDialog, MSG* pMsg)
 {
     if (pMsg->message != WM_KEYDOWN || (pMsg->wParam != VK_ESCAPE && pMsg->wParam != VK_RETURN)) return FALSE;
     CWnd* focus = CWnd::FromHandle(pMsg->hwnd);
-    // Escape in an editor that is one of the dialog's own controls cancels
-    // the dialog, as the platform's multi-line editors pass it on; an editor
-    // inside another control (a row's label) keeps it.
-    const bool passedOn = pMsg->wParam == VK_ESCAPE && focus && focus->GetParent() == pDialog;
-    if (focus && focus != pDialog && !passedOn && (focus->SendMessage(WM_GETDLGCODE) & DLGC_WANTALLKEYS))
-        return FALSE;
+    if (focus && focus != pDialog && (focus->SendMessage(WM_GETDLGCODE) & DLGC_WANTALLKEYS)) return FALSE;
     UINT nID = UINT(IDCANCEL);
     if (pMsg->wParam == VK_RETURN) {
         if (focus && (focus->GetStyle() & ES_MULTILINE) && dynamic_cast<CEdit*>(focus)) return FALSE;

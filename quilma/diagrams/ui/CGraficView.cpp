@@ -784,6 +784,19 @@ void CGraficView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
             move(1, 0);
         break;
     case VK_DELETE: OnEditDelete(); break;
+    case VK_RETURN:
+        // With a creation tool chosen (from the toolbar or a menu), Return
+        // is the click at the middle of the window that the tool waits for.
+        if (m_tool != 0)
+        {
+            CRect client;
+            GetClientRect(&client);
+            const CPoint centre = client.CenterPoint();
+            OnLButtonDown(MK_LBUTTON, centre);
+            OnLButtonUp(0, centre);
+            return;
+        }
+        break;
     default: break;
     }
     InvalidateOverview();

@@ -150,15 +150,29 @@ TEST_F(KeyboardReachRoad, TheDiagramsAndTheSymbolsMenuOpenOnShiftF10AndTheMenuKe
     EXPECT_EQ(shown[0].rfind("&New|", 0), 0u) << shown[0];
     EXPECT_EQ(shown[0], shown[1]);
 
-    // A class made and selected: its own menu.
-    ClickTool(ID_TOOL_CLASS);
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-    {
-        QMouseEvent event(type, QPointF(150, 150), Surface(view)->mapToGlobal(QPointF(150, 150)), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(Surface(view), &event);
-    }
+    // A class made from the keyboard: the diagram's New > Class, then Return
+    // as the click the tool waits for; it comes selected, with its own menu.
+    hook.onMenu = [](const CMenuTrackRequest& request) -> UINT {
+        CMenu* sub = request.pMenu->GetSubMenu(0);
+        return sub != nullptr && sub->GetMenuState(ID_TOOL_CLASS, MF_BYCOMMAND) != UINT(-1) ? ID_TOOL_CLASS : 0;
+    };
+    view->GetWidget()->setFocus();
+    QTest::keyClick(view->GetWidget(), Qt::Key_F10, Qt::ShiftModifier);
     Settle();
+    ASSERT_EQ(view->GetTool(), 7) << "the class tool";
+    QTest::keyClick(view->GetWidget(), Qt::Key_Return);
+    Settle();
+    hook.onMenu = [this](const CMenuTrackRequest& request) -> UINT
+    {
+        QMenu shown;
+        AfxFillQtMenu(&shown, request.pMenu);
+        std::string texts;
+        for (QAction* action : shown.actions())
+            if (!action->isSeparator())
+                texts += (texts.empty() ? "" : "|") + action->text().toStdString();
+        menus.push_back(texts);
+        return 0;
+    };
     ASSERT_EQ(document->GetSelectionList().size(), 1u);
     ASSERT_NE(dynamic_cast<COMTClass*>(document->GetSelectionList().front()), nullptr);
     shown = MenuKeysOn(view->GetWidget());

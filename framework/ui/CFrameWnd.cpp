@@ -389,7 +389,13 @@ void CFrameWnd::ActivateFrame(int nCmdShow)
 {
     ShowWindow(nCmdShow == -1 ? SW_SHOW : nCmdShow);
     BringWindowToTop();
-    if (auto* child = dynamic_cast<CMDIChildWnd*>(this)) child->MDIActivate();
+    if (auto* child = dynamic_cast<CMDIChildWnd*>(this)) {
+        child->MDIActivate();
+        // The window that comes forward takes the keyboard, in its view.
+        if (CView* view = child->GetActiveView(); view && view->GetSafeHwnd() && nCmdShow != SW_HIDE &&
+                                                  nCmdShow != SW_MINIMIZE)
+            view->SetFocus();
+    }
 }
 
 CDocument* CFrameWnd::GetActiveDocument() { return m_pViewActive ? m_pViewActive->GetDocument() : nullptr; }

@@ -131,6 +131,10 @@ TEST_F(KeyboardReachRoad, ReturnOnADiagramRowOpensTheDiagramAsADoubleClickDoes)
     ASSERT_NE(child, nullptr) << "Return opened the diagram";
     EXPECT_EQ(child, window) << "the row's diagram";
     EXPECT_TRUE(window->IsWindowVisible());
+    // The diagram that came forward has the keyboard: Shift+F10 next is its own.
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* shown = opened->GetWidget();
+    EXPECT_TRUE(focus != nullptr && (focus == shown || shown->isAncestorOf(focus))) << "the keyboard is in the diagram";
 }
 
 TEST_F(KeyboardReachRoad, TheDiagramsAndTheSymbolsMenuOpenOnShiftF10AndTheMenuKey)

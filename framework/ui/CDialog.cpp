@@ -9,6 +9,7 @@
 #include "framework/ui/CProgressCtrl.h"
 #include "framework/ui/CTreeCtrl.h"
 #include "framework/ui/DialogOwner.h"
+#include "framework/ui/HelpWindow.h"
 #include "framework/ui/IconImage.h"
 #include "framework/ui/ModalHook.h"
 #include "framework/ui/WindowDC.h"
@@ -586,6 +587,12 @@ BOOL CDialog::CreateFromTemplate(const DialogResource& t, CWnd* pParentWnd, bool
     if (!child) style &= ~WS_CHILD;
     if (!CWnd::CreateEx(0, "#32770", t.caption, style, r, child ? pParentWnd : nullptr, 0)) return FALSE;
     QWidget* w = GetWidget();
+    if (!child) {
+        w->setProperty("qlm_caption_mnemonic", true);
+        SetWindowText(t.caption);
+    }
+    // F1 in the dialog (or a sheet's page) shows its section of the guide.
+    if (t.nID != 0) AfxSetHelpSection(this, CString("idd-") + std::to_string(t.nID).c_str());
     QFont font = DialogFont(t.fontName, t.fontSize);
     w->setFont(font);
     // A child template made without a parent waits for one (a file dialog's

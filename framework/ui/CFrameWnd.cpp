@@ -8,6 +8,7 @@
 #include "framework/ui/CMiniDockFrameWnd.h"
 #include "framework/ui/CResourceException.h"
 #include "framework/ui/FrameKeys.h"
+#include "framework/ui/MenuBarRelease.h"
 #include "framework/ui/LockKeys.h"
 #include "framework/ui/CMDIFrameWnd.h"
 #include "framework/ui/CMenu.h"
@@ -341,6 +342,7 @@ int CFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (m_strIdle.IsEmpty()) m_strIdle = "Ready";
     AfxTrackLockKeys();
     AfxRouteFrameKeys();
+    AfxReleaseMenuBarOnClicks();
     auto* context = static_cast<CCreateContext*>(lpCreateStruct ? lpCreateStruct->lpCreateParams : nullptr);
     if (context && !OnCreateClient(lpCreateStruct, context)) return -1;
     return 0;
@@ -387,7 +389,13 @@ void CFrameWnd::ActivateFrame(int nCmdShow)
 {
     ShowWindow(nCmdShow == -1 ? SW_SHOW : nCmdShow);
     BringWindowToTop();
-    if (auto* child = dynamic_cast<CMDIChildWnd*>(this)) child->MDIActivate();
+    if (auto* child = dynamic_cast<CMDIChildWnd*>(this)) {
+        child->MDIActivate();
+        // The window that comes forward takes the keyboard, in its view.
+        if (CView* view = child->GetActiveView(); view && view->GetSafeHwnd() && nCmdShow != SW_HIDE &&
+                                                  nCmdShow != SW_MINIMIZE)
+            view->SetFocus();
+    }
 }
 
 CDocument* CFrameWnd::GetActiveDocument() { return m_pViewActive ? m_pViewActive->GetDocument() : nullptr; }

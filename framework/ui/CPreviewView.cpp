@@ -7,6 +7,7 @@
 #include "framework/ui/CDocTemplate.h"
 #include "framework/ui/CFrameWnd.h"
 #include "framework/ui/CommonDialogs.h"
+#include "framework/ui/PaperLayout.h"
 #include "framework/ui/WindowDC.h"
 
 #include <QImage>
@@ -23,17 +24,14 @@ END_MESSAGE_MAP()
 
 namespace {
 
-// An A4 sheet at the preview's resolution.
-constexpr int kDpi = 72;
-constexpr int kPageWidth = 595;
-constexpr int kPageHeight = 842;
+constexpr int kDpi = 72; // the preview's resolution
 constexpr UINT kMaxProbe = 1000; // pages counted when the view gives no number
 
-// A context drawing on a page image, as a printer's would.
-std::unique_ptr<CDC> PageContext()
+// A context drawing on an image of the sheet's printable area, as a printer's would.
+std::unique_ptr<CDC> PageContext(const QRect& printable)
 {
     auto dc = std::make_unique<CDC>();
-    dc->SetDevice(std::make_unique<ImageDevice>(kPageWidth, kPageHeight, kDpi));
+    dc->SetDevice(std::make_unique<ImageDevice>(std::max(1, printable.width()), std::max(1, printable.height()), kDpi));
     dc->m_bPrinting = TRUE;
     return dc;
 }
@@ -67,6 +65,10 @@ BOOL CPreviewView::Start(CView* pView)
     m_info.m_bPreview = TRUE;
     m_info.m_bDirect = TRUE;
     if (!pView->OnPreparePrinting(&m_info)) return FALSE;
+    // The sheet the view asked for: its paper and orientation, with the printer's margins.
+    const QPageLayout layout = SheetLayoutOf(*m_pDialog->GetDevMode());
+    m_sheet = layout.fullRectPixels(kDpi);
+    m_printable = layout.paintRectPixels(kDpi);
     CFrameWnd* frame = pView->GetParentFrame();
     CWnd* top = frame ? frame->GetTopLevelParent() : nullptr;
     CRect area(0, 0, 800, 600);
@@ -76,14 +78,14 @@ BOOL CPreviewView::Start(CView* pView)
     SetOwner(top);
     SetBackgroundColor(GetSysColor(COLOR_APPWORKSPACE));
     {
-        std::unique_ptr<CDC> dc = PageContext();
+        std::unique_ptr<CDC> dc = PageContext(m_printable);
         pView->OnBeginPrinting(dc.get(), &m_info);
     }
     // The number of pages: the view's, else as many as it goes on printing.
     if (m_info.GetMaxPage() != 0xFFFF) {
         m_nMaxPage = std::max<UINT>(m_info.GetMaxPage(), m_info.GetMinPage());
     } else {
-        std::unique_ptr<CDC> dc = PageContext();
+        std::unique_ptr<CDC> dc = PageContext(m_printable);
         m_nMaxPage = m_info.GetMinPage();
         for (UINT page = m_info.GetMinPage() + 1; page < kMaxProbe; ++page) {
             m_info.m_nCurPage = page;
@@ -116,7 +118,19 @@ BOOL CPreviewView::Start(CView* pView)
     }
     RenderPages();
     ShowWindow(SW_SHOW);
+    // The preview takes the keyboard: Escape closes it at once.
+    GetWidget()->activateWindow();
+    SetFocus();
     return TRUE;
+}
+
+BOOL CPreviewView::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) {
+        OnPreviewClose();
+        return TRUE;
+    }
+    return CWnd::PreTranslateMessage(pMsg);
 }
 
 void CPreviewView::RenderPages()
@@ -124,14 +138,20 @@ void CPreviewView::RenderPages()
     m_images.clear();
     if (!m_pView || CWnd::FromHandle(m_pView->GetSafeHwnd()) != m_pView) return;
     for (UINT i = 0; i < m_nPages && m_nCurrentPage + i <= m_nMaxPage; ++i) {
-        std::unique_ptr<CDC> dc = PageContext();
+        std::unique_ptr<CDC> dc = PageContext(m_printable);
         m_info.m_nCurPage = m_nCurrentPage + i;
         m_info.m_bContinuePrinting = TRUE;
         m_pView->OnPrepareDC(dc.get(), &m_info);
         m_info.m_rectDraw = CRect(0, 0, dc->GetDeviceCaps(HORZRES), dc->GetDeviceCaps(VERTRES));
         m_pView->OnPrint(dc.get(), &m_info);
-        const QImage* image = GdiDeviceImage(dc->GetDevice());
-        m_images.push_back(std::make_unique<QImage>(image ? image->copy() : QImage()));
+        // The printed area on the whole sheet, inside the printer's margins.
+        auto sheet = std::make_unique<QImage>(m_sheet.size(), QImage::Format_RGB32);
+        sheet->fill(Qt::white);
+        if (const QImage* image = GdiDeviceImage(dc->GetDevice())) {
+            QPainter painter(sheet.get());
+            painter.drawImage(m_printable.topLeft(), *image);
+        }
+        m_images.push_back(std::move(sheet));
     }
     UpdateButtons();
     Invalidate();
@@ -176,8 +196,10 @@ CRect CPreviewView::GetPageRect(int nIndex) const
     const int shown = int(m_nPages);
     // Each page as large as fits, keeping the sheet's proportions.
     int slotWidth = (client.Width() - (shown - 1) * 12) / shown;
-    int height = std::min<int>(client.Height(), slotWidth * kPageHeight / kPageWidth);
-    int width = height * kPageWidth / kPageHeight;
+    const int sheetWidth = std::max(1, m_sheet.width());
+    const int sheetHeight = std::max(1, m_sheet.height());
+    int height = std::min<int>(client.Height(), slotWidth * sheetHeight / sheetWidth);
+    int width = height * sheetWidth / sheetHeight;
     int total = shown * width + (shown - 1) * 12;
     int left = client.left + (client.Width() - total) / 2 + nIndex * (width + 12);
     int top = client.top + (client.Height() - height) / 2;
@@ -245,7 +267,7 @@ void CPreviewView::OnPreviewPrint()
 void CPreviewView::OnPreviewClose()
 {
     if (m_pView && CWnd::FromHandle(m_pView->GetSafeHwnd()) == m_pView) {
-        std::unique_ptr<CDC> dc = PageContext();
+        std::unique_ptr<CDC> dc = PageContext(m_printable);
         m_pView->OnEndPrinting(dc.get(), &m_info);
     }
     m_pView = nullptr;

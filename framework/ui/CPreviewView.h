@@ -1,12 +1,15 @@
 #pragma once
 // Print preview: a window over the view's frame showing the pages the view
 // prints, one or two at a time, drawn by the view's own printing (OnPrint)
-// on page images the size of an A4 sheet. Its buttons print (the preview
+// on page images of the sheet the view's print preparation chose (paper and
+// orientation). Its buttons print (the preview
 // closes and the view prints), go to the next or previous page, switch
-// between one and two pages, and close it.
+// between one and two pages, and close it; Escape closes it too.
 
 #include "framework/ui/CDialog.h"
 #include "framework/ui/CDocument.h"
+
+#include <QRect>
 
 #include <memory>
 #include <vector>
@@ -47,6 +50,8 @@ public:
     void OnPaint() override;
     void OnSize(UINT nType, int cx, int cy) override;
     void OnClose() override;
+    // Escape closes the preview, wherever in it the keyboard is.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     void PostNcDestroy() override;
 
 protected:
@@ -65,6 +70,8 @@ private:
     UINT m_nMaxPage = 1;
     UINT m_nPages = 2;
     std::vector<std::unique_ptr<QImage>> m_images;
+    QRect m_sheet{0, 0, 595, 842};     // the whole sheet at the preview's resolution
+    QRect m_printable{0, 0, 595, 842}; // the part a printer prints on
     std::vector<std::unique_ptr<CButton>> m_buttons;
     static constexpr int kBarHeight = 30;
 };

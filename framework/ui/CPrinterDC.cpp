@@ -1,6 +1,7 @@
 #include "framework/ui/CPrinterDC.h"
 
 #include "framework/gdi/QtBridge.h"
+#include "framework/ui/PaperLayout.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,21 +56,16 @@ void CPrinterDC::BindDevice()
 
 BOOL CPrinterDC::SetPaper(short paperSize, short orientation)
 {
+    DEVMODE mode;
+    mode.dmPaperSize = paperSize;
+    mode.dmOrientation = orientation;
+    return SetPaper(mode);
+}
+
+BOOL CPrinterDC::SetPaper(const DEVMODE& mode)
+{
     if (!m_printer || m_bInDoc) return FALSE;
-    QPageSize::PageSizeId id = QPageSize::Custom;
-    switch (paperSize) {
-    case 1: id = QPageSize::Letter; break;
-    case 5: id = QPageSize::Legal; break;
-    case 8: id = QPageSize::A3; break;
-    case 9: id = QPageSize::A4; break;
-    case 10: id = QPageSize::A4Small; break;
-    case 11: id = QPageSize::A5; break;
-    case 13: id = QPageSize::JisB5; break;
-    default: break;
-    }
-    if (id != QPageSize::Custom) m_printer->setPageSize(QPageSize(id));
-    if (orientation == 1) m_printer->setPageOrientation(QPageLayout::Portrait);
-    else if (orientation == 2) m_printer->setPageOrientation(QPageLayout::Landscape);
+    ApplyDevMode(*m_printer, mode);
     BindDevice();
     return TRUE;
 }

@@ -16,6 +16,7 @@ struct DOCINFO
     DWORD fwType = 0;
 };
 
+struct DEVMODE;
 class QPrinter;
 class QPainter;
 class QImage;
@@ -38,6 +39,8 @@ public:
     // 2 landscape); 0 or an unknown code keeps the printer's. FALSE without
     // a printer or inside a document.
     BOOL SetPaper(short paperSize, short orientation);
+    // The same from a print dialog's device mode (a paper of any size).
+    BOOL SetPaper(const DEVMODE& mode);
     int StartDoc(DOCINFO* lpDocInfo);
     int StartDoc(LPCTSTR lpszDocName);
     int StartPage();

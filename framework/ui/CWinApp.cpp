@@ -223,6 +223,11 @@ void CWinApp::OnContextHelp()
 
 void CWinApp::WinHelp(DWORD_PTR /*dwData*/, UINT /*nCmd*/)
 {
-    // The help file has no topics of its own to jump to: every request opens it.
-    AfxLaunchHelp(m_strHelpFilePath.IsEmpty() ? AfxDefaultHelpFilePath(m_pszAppName) : m_strHelpFilePath);
+    // Contents: the guide from its start.
+    ShowHelpSection(CString());
+}
+
+void CWinApp::ShowHelpSection(const CString& section)
+{
+    AfxLaunchHelp(m_strHelpFilePath.IsEmpty() ? AfxDefaultHelpFilePath(m_pszAppName) : m_strHelpFilePath, section);
 }

@@ -75,12 +75,14 @@ public:
     BOOL OnOpenRecentFile(UINT nID);
 
     // Help (57667 and 57671 the contents, 57670 help, 57669 context-help
-    // mode): the help file (AfxDefaultHelpFilePath unless set) opens in the
-    // desktop's viewer, or "Failed to launch help." says why not.
+    // mode): the help file (AfxDefaultHelpFilePath unless set) shows in the
+    // help window, or "Failed to launch help." says why not. F1 shows the
+    // section of the window that has the keyboard (AfxSetHelpSection).
     void OnHelpFinder();
     void OnHelp();
     void OnContextHelp();
     virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = 0);
+    void ShowHelpSection(const CString& section);
     CString m_strHelpFilePath;
 
     std::unique_ptr<CDocManager> m_pDocManager;

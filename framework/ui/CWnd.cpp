@@ -8,6 +8,7 @@
 #include "framework/ui/CMenu.h"
 #include "framework/ui/Cursors.h"
 #include "framework/ui/DropFiles.h"
+#include "framework/ui/HelpWindow.h"
 #include "framework/ui/IconImage.h"
 #include "framework/ui/ModalHook.h"
 #include "framework/ui/Resources.h"
@@ -138,6 +139,18 @@ UINT MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)
     return f;
 }
 
+// "&Code generation options" as a title shows "Code generation options";
+// "&&" stands for one "&".
+QString AfxTextWithoutMnemonic(const QString& text)
+{
+    QString shown;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size()) ++i;
+        shown += text[i];
+    }
+    return shown;
+}
+
 LPARAM PackPoint(const QPoint& p) { return MAKELPARAM(WORD(SHORT(p.x())), WORD(SHORT(p.y()))); }
 
 struct KeyMap
@@ -150,7 +163,7 @@ const KeyMap kKeys[] = {
     {Qt::Key_Shift, VK_SHIFT}, {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU}, {Qt::Key_Escape, VK_ESCAPE},
     {Qt::Key_Space, VK_SPACE}, {Qt::Key_PageUp, VK_PRIOR}, {Qt::Key_PageDown, VK_NEXT}, {Qt::Key_End, VK_END},
     {Qt::Key_Home, VK_HOME}, {Qt::Key_Left, VK_LEFT}, {Qt::Key_Up, VK_UP}, {Qt::Key_Right, VK_RIGHT},
-    {Qt::Key_Down, VK_DOWN}, {Qt::Key_Insert, VK_INSERT}, {Qt::Key_Delete, VK_DELETE},
+    {Qt::Key_Down, VK_DOWN}, {Qt::Key_Insert, VK_INSERT}, {Qt::Key_Delete, VK_DELETE}, {Qt::Key_Menu, VK_APPS},
 };
 
 UINT VirtualKey(int qtKey)
@@ -344,8 +357,15 @@ bool TranslateEvent(CWndNative* native, QEvent* e, bool viewport)
         auto* ke = static_cast<QKeyEvent*>(e);
         SetInputModifiers(ke->modifiers());
         UINT vk = VirtualKey(ke->key());
+        // Ctrl+Shift+Tab arrives as a back tab: the Tab key with Shift down.
+        if (ke->key() == Qt::Key_Backtab && (ke->modifiers() & Qt::ControlModifier)) vk = VK_TAB;
         bool press = e->type() == QEvent::KeyPress;
         LPARAM lp = LPARAM(ke->isAutoRepeat() ? 0x40000001 : 1);
+        if (vk == VK_F1 && press && !(ke->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) &&
+            AfxHelpForFocus()) {
+            e->accept();
+            return true;
+        }
         if (vk && press) {
             // The frame's accelerators and the dialog's keys come first.
             MSG msg;
@@ -358,6 +378,14 @@ bool TranslateEvent(CWndNative* native, QEvent* e, bool viewport)
                 return true;
             }
             if (native->handler != w) return true;
+            // Shift+F10 and the context-menu key ask for the menu of what has
+            // the keyboard: the point (-1, -1) lets the window place it there.
+            if (vk == VK_APPS || (vk == VK_F10 && (ke->modifiers() & Qt::ShiftModifier) &&
+                                  !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))) {
+                w->DispatchFromNative(WM_CONTEXTMENU, WPARAM(w->m_hWnd), LPARAM(DWORD(0xFFFFFFFF)), nullptr, false);
+                e->accept();
+                return true;
+            }
         }
         if (vk) {
             w->DispatchFromNative(press ? WM_KEYDOWN : WM_KEYUP, vk, lp, e, false);
@@ -1301,12 +1329,26 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETMESSAGESTRING:
         if (CWnd* p = GetParent()) return p->SendMessage(WM_SETMESSAGESTRING, wParam, lParam);
         return 0;
-    case WM_SETTEXT:
-        native->Widget()->setWindowTitle(QString::fromUtf8(reinterpret_cast<const char*>(lParam)));
+    case WM_SETTEXT: {
+        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(lParam));
+        QWidget* w = native->Widget();
+        // A dialog's caption from its template may carry a mnemonic: the
+        // window keeps its text, the title bar shows it without the "&".
+        if (w->isWindow() && w->property("qlm_caption_mnemonic").toBool()) {
+            w->setProperty("qlm_caption", text);
+            w->setWindowTitle(AfxTextWithoutMnemonic(text));
+        } else {
+            w->setWindowTitle(text);
+        }
         return TRUE;
-    case WM_GETTEXT:
-        *reinterpret_cast<std::string*>(lParam) = native->Widget()->windowTitle().toStdString();
+    }
+    case WM_GETTEXT: {
+        QWidget* w = native->Widget();
+        const QVariant kept = w->property("qlm_caption");
+        *reinterpret_cast<std::string*>(lParam) =
+            (kept.isValid() ? kept.toString() : w->windowTitle()).toStdString();
         return 0;
+    }
     case WM_SETICON: {
         // The title bar shows the large and the small icon, each at its size.
         QWidget* w = native->Widget();

@@ -6,6 +6,7 @@
 #include "framework/ui/ShellFolders.h"
 
 #include "framework/ui/CPrinterDC.h"
+#include "framework/ui/PaperLayout.h"
 
 #include <QColorDialog>
 #include <QPrintDialog>
@@ -333,6 +334,9 @@ INT_PTR CPrintDialog::DoModal()
     if (CModalHook* hook = AfxGetModalHook()) return hook->DoModalCommon(this) == IDOK ? IDOK : IDCANCEL;
     QPrinter printer;
     if (!m_strDevice.IsEmpty()) printer.setPrinterName(QString::fromUtf8(m_strDevice.GetString()));
+    // The dialog opens on the paper and orientation it was given, and what the
+    // user chooses in it is what prints.
+    ApplyDevMode(printer, m_devMode);
     QPrintDialog dlg(&printer, ParentWidget(m_pParentWnd));
     dlg.setMinMax(m_pd.nMinPage, m_pd.nMaxPage);
     if (dlg.exec() != QDialog::Accepted) return IDCANCEL;
@@ -344,6 +348,7 @@ INT_PTR CPrintDialog::DoModal()
         m_pd.nToPage = WORD(dlg.toPage());
     }
     m_pd.nCopies = WORD(printer.copyCount());
+    ReadDevMode(printer, m_devMode);
     return IDOK;
 }
 
@@ -352,6 +357,6 @@ BOOL CPrintDialog::CreatePrinterDC(CPrinterDC& dc) const
     if (!dc.CreatePrinter(m_strDevice.IsEmpty() ? nullptr : m_strDevice.GetString(),
                           m_strOutput.IsEmpty() ? nullptr : m_strOutput.GetString()))
         return FALSE;
-    dc.SetPaper(m_devMode.dmPaperSize, m_devMode.dmOrientation);
+    dc.SetPaper(m_devMode);
     return TRUE;
 }

@@ -176,12 +176,15 @@ struct PRINTDLG
 };
 
 // The printer settings a print dialog carries besides the pages: orientation
-// (DMORIENT_PORTRAIT 1, DMORIENT_LANDSCAPE 2) and paper (DMPAPER_...); 0
-// leaves the printer's own.
+// (DMORIENT_PORTRAIT 1, DMORIENT_LANDSCAPE 2) and paper (DMPAPER_..., or 0
+// and the paper's width and length in tenths of a millimetre); 0 leaves the
+// printer's own.
 struct DEVMODE
 {
     short dmOrientation = 0;
     short dmPaperSize = 0;
+    short dmPaperLength = 0;
+    short dmPaperWidth = 0;
 };
 constexpr short DMORIENT_PORTRAIT = 1;
 constexpr short DMORIENT_LANDSCAPE = 2;

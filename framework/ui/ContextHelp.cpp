@@ -1,13 +1,12 @@
 #include "framework/ui/ContextHelp.h"
 
+#include "framework/ui/HelpWindow.h"
 #include "framework/ui/ModalHook.h"
 #include "framework/ui/WndBridge.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QUrl>
 
 #include <filesystem>
 
@@ -19,17 +18,15 @@ CString AfxDefaultHelpFilePath(LPCTSTR lpszProgram)
     if (ec || lpszProgram == nullptr || *lpszProgram == '\0')
         return CString();
     const fs::path prefix = program.parent_path().parent_path();
-    for (const fs::path& folder : {prefix / "data", prefix / "share" / "morvent"})
+    for (const fs::path& folder : {prefix / "data", prefix / "share" / "morvent", prefix.parent_path() / "share" / "morvent"})
         if (fs::is_directory(folder, ec))
             return CString((folder / (std::string(lpszProgram) + ".html")).string().c_str());
     return CString();
 }
 
-BOOL AfxLaunchHelp(const CString& helpFilePath)
+BOOL AfxLaunchHelp(const CString& helpFilePath, const CString& section)
 {
-    std::error_code ec;
-    const bool present = !helpFilePath.IsEmpty() && std::filesystem::is_regular_file(helpFilePath.GetString(), ec);
-    if (present && QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromUtf8(helpFilePath.GetString()))))
+    if (AfxShowHelpWindow(helpFilePath, section))
         return TRUE;
     AfxMessageBox("Failed to launch help.", MB_OK | MB_ICONEXCLAMATION);
     return FALSE;

@@ -1,6 +1,6 @@
 #pragma once
 // Help for the programs: a help file named after the program in the data
-// folder, opened with the desktop's viewer, and the context-help mode
+// folder, shown in the program's own help window, and the context-help mode
 // (Shift+F1): the help cursor shows until the next click asks help for the
 // window it hits, or Escape leaves.
 
@@ -13,12 +13,13 @@ class CWnd;
 
 // The help file of the program: "<program>.html" in the data folder (the
 // "data" folder beside the program's folder, or "share/morvent" of its
-// prefix); empty when neither folder exists.
+// prefix, the program lying in "bin" or one folder below "lib"); empty when
+// no such folder exists.
 CString AfxDefaultHelpFilePath(LPCTSTR lpszProgram);
 
-// Opens the help file with the desktop's viewer; a missing file or a viewer
-// that fails says "Failed to launch help." and answers FALSE.
-BOOL AfxLaunchHelp(const CString& helpFilePath);
+// Shows the help file in the help window, at a section (empty: its start); a
+// missing file says "Failed to launch help." and answers FALSE.
+BOOL AfxLaunchHelp(const CString& helpFilePath, const CString& section = CString());
 
 // Enters context-help mode; onHit is called with the window under the next
 // click (null when none of ours is there). Escape leaves without a call.

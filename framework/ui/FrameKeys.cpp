@@ -2,6 +2,7 @@
 
 #include "framework/ui/CCmdUI.h"
 #include "framework/ui/CFrameWnd.h"
+#include "framework/ui/HelpWindow.h"
 #include "framework/ui/WndBridge.h"
 
 #include <QApplication>
@@ -27,6 +28,24 @@ protected:
         // The modifier keys as they are now, released ones too (GetKeyState).
         QlmSetInputModifiers(ke->modifiers());
         if (e->type() != QEvent::KeyPress) return false;
+        if (ke->key() == Qt::Key_F1 && !(ke->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) &&
+            AfxHelpForFocus())
+            return true;
+        // Ctrl+Tab reaches the windows around the widget first (a sheet turns
+        // its pages), as it does from their own child windows.
+        if ((ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) && (ke->modifiers() & Qt::ControlModifier)) {
+            for (QWidget* p = widget->parentWidget(); p; p = p->parentWidget()) {
+                CWnd* owner = QlmHandlerOf(p);
+                if (!owner) continue;
+                MSG around{};
+                around.hwnd = owner->m_hWnd;
+                around.message = WM_KEYDOWN;
+                around.wParam = VK_TAB;
+                around.lParam = 1;
+                if (AfxPreTranslateMessage(&around)) return true;
+                break;
+            }
+        }
         auto* frame = dynamic_cast<CFrameWnd*>(QlmHandlerOf(widget->window()));
         if (!frame || !frame->m_hAccelTable) return false;
         const UINT vk = QlmVirtualKey(ke->key());

@@ -4,6 +4,7 @@
 #include "framework/ui/CommonDialogs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QFontMetrics>
@@ -13,6 +14,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QApplication>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -314,6 +316,21 @@ void CPraxtelCtrl::SetBackColor(LONG color)
 
 void CPraxtelCtrl::SetText(LPCTSTR text)
 {
+    // The row whose editor has the keyboard keeps it through the rebuild, so
+    // that typing after an edit ended goes on in that row.
+    QWidget* focus = QApplication::focusWidget();
+    bool inEditor = false;
+    for (std::size_t p = 0; focus != nullptr && p < m_pages.size() && !inEditor; ++p)
+        for (const Item& item : m_pages[p])
+            if (item.editor != nullptr && (item.editor == focus || item.editor->isAncestorOf(focus)))
+            {
+                m_focusPage = m_pageNames[p];
+                m_focusRow = item.row.name;
+                inEditor = true;
+                break;
+            }
+    if (!inEditor && focus != nullptr && m_tree != nullptr && (focus == m_tree || m_tree->isAncestorOf(focus)))
+        m_focusRow.clear();
     m_text = text != nullptr ? text : "";
     const std::vector<PraxtelPage> pages = ParsePraxtelLayout(m_text);
     m_pageNames.clear();
@@ -329,6 +346,27 @@ void CPraxtelCtrl::SetText(LPCTSTR text)
     m_currentPage = 0;
     m_currentItem = 0;
     Rebuild();
+    m_focusEditor = nullptr;
+    for (std::size_t p = 0; !m_focusRow.empty() && p < m_pages.size() && m_focusEditor == nullptr; ++p)
+        if (m_pageNames[p] == m_focusPage)
+            for (Item& item : m_pages[p])
+                if (item.row.name == m_focusRow && item.editor != nullptr && item.editor->isEnabled())
+                {
+                    m_focusEditor = item.editor;
+                    break;
+                }
+    if (inEditor && m_focusEditor != nullptr)
+        m_focusEditor->setFocus(Qt::OtherFocusReason);
+}
+
+void CPraxtelCtrl::OnSetFocus(CWnd* pOldWnd)
+{
+    COleControl::OnSetFocus(pOldWnd);
+    // An editor of a grid about to be shown takes the keyboard once it shows.
+    if (m_focusEditor != nullptr && m_focusEditor->isEnabled())
+        m_focusEditor->setFocus(Qt::OtherFocusReason);
+    else if (m_tree != nullptr)
+        m_tree->setFocus(Qt::OtherFocusReason);
 }
 
 CPraxtelCtrl::Item* CPraxtelCtrl::Find(SHORT page, SHORT item)

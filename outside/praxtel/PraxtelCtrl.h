@@ -8,6 +8,7 @@
 #include "framework/ui/OleControl.h"
 #include "outside/praxtel/PraxtelLayout.h"
 
+#include <QPointer>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,6 +75,9 @@ public:
 
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     void OnSize(UINT nType, int cx, int cy) override;
+    // The keyboard given to the grid goes to the row that had it before the
+    // grid was rebuilt, else to the rows' tree.
+    void OnSetFocus(CWnd* pOldWnd) override;
 
     // The row widget tree (tests look into it).
     QTreeWidget* GetTree() const { return m_tree; }
@@ -107,6 +111,10 @@ private:
     std::vector<std::string> m_pageNames;
     std::vector<std::vector<Item>> m_pages;
     QTreeWidget* m_tree = nullptr;
+    // The row whose editor had the keyboard last, by page and row name.
+    std::string m_focusPage;
+    std::string m_focusRow;
+    QPointer<QWidget> m_focusEditor;
     int m_currentPage = 0;
     int m_currentItem = 0;
     BOOL m_property5 = FALSE;

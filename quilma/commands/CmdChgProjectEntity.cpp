@@ -212,13 +212,17 @@ int CmdChgProjectEntity::ExecuteRename()
             m_renamedAssociation->SetName(m_associationOldName);
         m_renamedAssociation = nullptr;
         SetErrorCode(int(entity->GetId()));
-        ShowError(kNameClash, 0, entity->GetId());
-        // Which rule the name breaks, when it is not taken but malformed.
+        // One reason: the rule a malformed name breaks, else the clash with
+        // the name that is taken.
         const bool operatorName = entity->IsA("QLMMethod") && (IsOperatorName(m_newText) ||
                                                                IsConversionOperatorName(m_newText));
         const CString rule = operatorName ? CString() : WhyNotCppIdentifier(m_newText);
         if (!rule.IsEmpty())
-            ShowInformation(rule, 0, entity->GetId());
+        {
+            ShowError(rule, 0, entity->GetId());
+            return 0;
+        }
+        ShowError(kNameClash, 0, entity->GetId());
         QLMProject* project = entity->GetProject();
         if (QLMType* type = project != nullptr ? project->FindType(m_newText) : nullptr)
             ShowInformation("See : " + QLMKernelInterface::GetQualifiedName(type, "\\") + ".", 0,

@@ -41,13 +41,19 @@ void CDocGraphicalInfo::ResetToDefaults()
     m_showTooltips = 1;
 }
 
+// A landscape page is the portrait page turned: the sheet's long side runs
+// across, so the pages on screen, in the preview and on paper agree.
 int CDocGraphicalInfo::GetPageWidth() const
 {
+    if (m_orientation == 2)
+        return int((LONGLONG(m_pageHeight) - m_margins.left - m_margins.right) / 10);
     return int((LONGLONG(m_pageWidth) - m_margins.left - m_margins.right) / 10);
 }
 
 int CDocGraphicalInfo::GetPageHeight() const
 {
+    if (m_orientation == 2)
+        return int((LONGLONG(m_pageWidth) - m_margins.top - m_margins.bottom) / 10);
     return int((LONGLONG(m_pageHeight) - m_margins.top - m_margins.bottom) / 10);
 }
 

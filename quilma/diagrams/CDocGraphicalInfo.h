@@ -40,7 +40,8 @@ public:
     void Serialize(CArchive& ar) override;
     int GetReadAccessFlag() const { return m_readAccessFlag; }
 
-    // Printable width and height of a page in hundredths of an inch.
+    // Printable width and height of a page in hundredths of an inch; in
+    // landscape the stored width and height change places.
     int GetPageWidth() const;
     int GetPageHeight() const;
 

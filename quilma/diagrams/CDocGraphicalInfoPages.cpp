@@ -105,13 +105,21 @@ int Change(CObjectWithProperties* object, Apply apply)
 
 // ---- the first page ------------------------------------------------------------------------
 
+// The diagram's kind code text: the frame title follows it and the file keeps it.
 int OnName(CObjectWithProperties* object, const char* text, INT_PTR, _QLMProperties*)
 {
     CDocGraphicalInfo* settings = Settings(object);
     CGraficDoc* document = settings != nullptr ? settings->GetDocument() : nullptr;
     if (document == nullptr)
         return 1;
-    document->SetDiagramName(text);
+    const CString name = text != nullptr ? text : "";
+    // Another kind's code would make the file read as that kind's.
+    if (document->NamesAnotherKind(name))
+        return 0;
+    if (name == document->GetKindCode())
+        return 1;
+    document->SetKindCode(name);
+    document->SetModifiedFlag(TRUE);
     document->UpdateFrameTitle();
     return 1;
 }
@@ -500,7 +508,7 @@ _QLMPropertiesPage* CDocGraphicalInfo::FillProperties(_QLMProperties* properties
 {
     _QLMPropertiesPage* page = CObjectWithProperties::FillProperties(properties);
     CGraficDoc* document = GetDocument();
-    page->AddProperty("Name", document != nullptr ? document->GetDiagramName().GetString() : "", 0, OnName);
+    page->AddProperty("Name", document != nullptr ? document->GetKindCode().GetString() : "", 0, OnName);
     AddColor(page, "Background", m_background, OnBackground);
     AddFont(page, "Comment Font", m_commentFont, m_commentTextColor, OnCommentFont);
     AddColor(page, "Comment Color", m_commentColor, OnCommentColor);

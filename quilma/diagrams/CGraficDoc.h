@@ -47,8 +47,19 @@ public:
     void DeleteContents() override;
 
     // ---- own operations
-    virtual void SetKindCode(const CString& code) { m_kindCode = code; }
+    // The kind code text names the diagram: the "Name" row of its settings,
+    // its frame title and its file hold it. The first one given (by the
+    // kind's constructor) tells the kind.
+    virtual void SetKindCode(const CString& code)
+    {
+        if (m_ownKindCode.IsEmpty())
+            m_ownKindCode = code;
+        m_kindCode = code;
+    }
     virtual CString GetKindCode() { return m_kindCode; }
+    // TRUE when the text is the code of another kind of diagram ("SD" for a
+    // class diagram): a file holding it would read as that kind's.
+    BOOL NamesAnotherKind(const CString& code) const;
     // Makes the settings of the document's kind, keeps them and resets them.
     virtual void CreateGraphicalInfo();
     QLMKERNELID GetElementId() override { return m_elementId; }
@@ -261,6 +272,7 @@ protected:
 
     CPoint m_dragOffset;
     CString m_kindCode;
+    CString m_ownKindCode;
     CSize m_documentSize;
     CPoint m_lastPoint;
     int m_cursorId = 900;

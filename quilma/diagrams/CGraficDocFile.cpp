@@ -126,6 +126,16 @@ CString KindName(const CString& code)
     return CString();
 }
 
+} // namespace
+
+BOOL CGraficDoc::NamesAnotherKind(const CString& code) const
+{
+    return !KindName(code).IsEmpty() && KindName(code) != KindName(m_ownKindCode);
+}
+
+namespace
+{
+
 // The kind of diagram a file holds, told by the kind code its common part
 // ends with (a string, then the four bytes of the zoom); empty when the end
 // of the file names none of ours.

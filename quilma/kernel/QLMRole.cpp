@@ -191,6 +191,13 @@ bool QLMRole::Accept(Visitor* visitor)
     return kernelVisitor != nullptr && kernelVisitor->VisitRole(this);
 }
 
+namespace
+{
+const char* const kMultiplicityForm =
+    " (expected numbers and ranges separated by commas, such as \"1\", \"0..1\", \"1..n\" or \"0..2, 5\": "
+    "\"n\" or \"m\" stands for many, and \"*\" multiplies, as in \"2*3\")";
+} // namespace
+
 int QLMRole::SetMultiplicity(const CString& text, CString& message)
 {
     if (!m_navigable)
@@ -203,6 +210,9 @@ int QLMRole::SetMultiplicity(const CString& text, CString& message)
     if (list == nullptr)
     {
         message = "Multiplicity: " + parserMessage;
+        // The form the grammar takes, beside the parser's own words.
+        if (parserMessage.Find("syntax error") >= 0)
+            message += kMultiplicityForm;
         return 0;
     }
     if (!list->IsDisjoint())

@@ -530,10 +530,22 @@ void OclSyntaxError(LalrParser* parser)
     std::string what = "end of text";
     if (lexer->textLength > 0) {
         // One line, and not the whole of a long string.
-        constexpr int kShown = 40;
-        std::string token(lexer->text, static_cast<size_t>(std::min(lexer->textLength, kShown)));
+        constexpr std::size_t kShown = 40;
+        const auto continuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+        std::string token(lexer->text, static_cast<size_t>(lexer->textLength));
+        // Whole characters: a token the scanner ended inside one ("\xC3" of
+        // "\xC3\xB6") takes the rest of it, and a long one is cut between two.
+        for (long long i = start + lexer->textLength; text != nullptr && i < size && continuation(text[i]); ++i)
+            token += text[i];
+        const bool cut = token.size() > kShown;
+        if (cut) {
+            std::size_t end = kShown;
+            while (end > 0 && continuation(token[end]))
+                --end;
+            token.resize(end);
+        }
         std::replace_if(token.begin(), token.end(), [](char c) { return c == '\r' || c == '\n' || c == '\t'; }, ' ');
-        what = "'" + token + (lexer->textLength > kShown ? "...'" : "'");
+        what = "'" + token + (cut ? "...'" : "'");
     }
     const std::string message = "syntax error: unexpected " + what + " at line " + std::to_string(line) +
                                 ", column " + std::to_string(start - lineStart + 1);

@@ -4,6 +4,7 @@
 #include "framework/ui/CFrameWnd.h"
 #include "framework/ui/CWinApp.h"
 #include "framework/ui/Cursors.h"
+#include "framework/ui/HelpWindow.h"
 #include "framework/ui/ModalHook.h"
 #include "framework/ui/WindowDC.h"
 #include "quilma/diagrams/ui/CGraficView.h"
@@ -62,6 +63,11 @@ BOOL CProjectBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
     m_modelTree.ModifyStyleEx(0, kPageExStyle);
     m_overview.ModifyStyleEx(0, kPageExStyle);
     m_files.ModifyStyleEx(0, kPageExStyle);
+    // F1 in a page shows its part of the user guide.
+    AfxSetHelpSection(&m_modelTree, "model-tree");
+    AfxSetHelpSection(&m_overview, "overview");
+    AfxSetHelpSection(&m_files, "files-tree");
+    AfxSetHelpSection(&m_properties, "properties-window");
     m_files.InsertRoots();
     m_sheet.AddPage(&m_modelTree, XTabIcon(kModelTreeIcon), 0);
     m_sheet.AddPage(&m_overview, XTabIcon(kOverviewIcon), 0);

@@ -308,8 +308,31 @@ void CProjectList::OnLButtonDblClk(UINT, CPoint)
 
 void CProjectList::OnRButtonDown(UINT, CPoint point)
 {
+    ShowItemMenu(HitTest(point), point);
+}
+
+// Shift+F10 and the context-menu key: the menu of the selected row, shown
+// at the row as a right click on it shows it.
+void CProjectList::OnContextMenu(CWnd* pWnd, CPoint point)
+{
+    if (point != CPoint(-1, -1))
+    {
+        CFindList::OnContextMenu(pWnd, point);
+        return;
+    }
+    HTREEITEM item = GetSelectedItem();
+    CRect row(0, 0, 0, 0);
+    if (item != nullptr)
+    {
+        EnsureVisible(item);
+        GetItemRect(item, &row, TRUE);
+    }
+    ShowItemMenu(item, item != nullptr ? row.CenterPoint() : CPoint(0, 0));
+}
+
+void CProjectList::ShowItemMenu(HTREEITEM item, CPoint point)
+{
     m_mouseDown = point;
-    HTREEITEM item = HitTest(point);
     if (item != nullptr)
         SelectItem(item);
     CMenu menu;
@@ -351,6 +374,12 @@ void CProjectList::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     // An enumerated or subdomain type goes only once its clients were shown
     // and the user confirmed.
+    // Return opens the row as a double click does.
+    if (nChar == VK_RETURN)
+    {
+        OnLButtonDblClk(0, CPoint(0, 0));
+        return;
+    }
     QLMProjectEntity* entity = nChar == VK_DELETE ? SelectedEntity() : nullptr;
     if (entity != nullptr && (entity->GetClassName() == "QLMEnumeratedType" ||
                               entity->GetClassName() == "QLMSubdomainType"))

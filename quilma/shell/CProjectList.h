@@ -62,6 +62,7 @@ public:
     void OnLButtonUp(UINT nFlags, CPoint point) override;
     void OnLButtonDblClk(UINT nFlags, CPoint point) override;
     void OnRButtonDown(UINT nFlags, CPoint point) override;
+    void OnContextMenu(CWnd* pWnd, CPoint point) override;
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
 
 protected:
@@ -75,6 +76,8 @@ protected:
 
 private:
     void BuildImageList();
+    // The popup of the row (none: the options popup) at a client point.
+    void ShowItemMenu(HTREEITEM item, CPoint point);
     // The entity the popup's commands act on: the selected item's.
     QLMProjectEntity* SelectedEntity() const;
     void OpenCode(BOOL header);

@@ -115,6 +115,8 @@ void CQuilmaApp::SetDataFolder(const CString& folder)
 {
     m_dataFolder = folder;
     QLMSetComponentDataFolder(m_dataFolder);
+    // The user guide lies in the data folder.
+    m_strHelpFilePath = folder.IsEmpty() ? CString() : folder + "/Quilma.html";
 }
 
 CQuilmaApp::~CQuilmaApp()

@@ -92,6 +92,13 @@ void CStdioFileView::OnActivateView(BOOL bActivate, CView* pActivateView, CView*
         m_editor.SetFocus();
 }
 
+void CStdioFileView::OnSetFocus(CWnd* pOldWnd)
+{
+    CView::OnSetFocus(pOldWnd);
+    if (m_editor.GetSafeHwnd() != nullptr)
+        m_editor.SetFocus();
+}
+
 void CStdioFileView::OnContextMenu(CWnd*, CPoint pos)
 {
     if (pos.x == -1 && pos.y == -1)

@@ -37,6 +37,8 @@ public:
 
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     void OnSize(UINT nType, int cx, int cy) override;
+    // The keyboard given to the window goes to its editor.
+    void OnSetFocus(CWnd* pOldWnd) override;
     void OnDraw(CDC*) override {}
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
     void OnContextMenu(CWnd* pWnd, CPoint pos) override;

@@ -343,6 +343,11 @@ void ShellKernelApplication::ShowMethodBody(CDocument* document, QLMMethod* meth
     document->OnOpenDocument(document->GetPathName());
     view->ShowWindow(SW_HIDE);
     view->ShowWindow(SW_SHOW);
+    // The window that opens takes the keyboard: typing goes into the body,
+    // not into the diagram behind it.
+    if (CFrameWnd* frame = view->GetParentFrame())
+        frame->ActivateFrame();
+    view->SetFocus();
 }
 
 void ShellKernelApplication::CloseMethodBodyWindows(QLMProjectEntity* entity)

@@ -2,6 +2,7 @@
 
 #include "browsefile/vxliterator.h"
 #include "framework/core/CFile.h"
+#include "framework/ui/HelpWindow.h"
 #include "framework/core/FileReplace.h"
 #include "framework/ui/CCmdUI.h"
 #include "framework/ui/CMenu.h"
@@ -113,6 +114,8 @@ const char* CBrowserTree::GeneratedFileMark() { return kGeneratedMark; }
 int CBrowserTree::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CTreeCtrl::OnCreate(lpCreateStruct) == -1) return -1;
+    // F1 in the browser shows its part of the user guide.
+    AfxSetHelpSection(this, "browser");
     // Neither the bar nor the tree takes TVN_DELETEITEM: a module of a million
     // entities goes without a million notices.
     SetNotifyDeletions(FALSE);
@@ -893,8 +896,30 @@ void CBrowserTree::OnRButtonDown(UINT, CPoint point)
     if (!GetRootItem()) return;
     UINT flags = 0;
     HTREEITEM hItem = HitTest(point, &flags);
+    ShowItemMenu(hItem && (flags & TVHT_ONITEM) ? hItem : nullptr, point);
+}
+
+// Shift+F10 and the context-menu key: the selected row's menu, at the row.
+void CBrowserTree::OnContextMenu(CWnd* pWnd, CPoint point)
+{
+    if (point != CPoint(-1, -1)) {
+        CTreeCtrl::OnContextMenu(pWnd, point);
+        return;
+    }
+    if (!GetRootItem()) return;
+    HTREEITEM hItem = GetSelectedItem();
+    CRect row(0, 0, 0, 0);
+    if (hItem) {
+        EnsureVisible(hItem);
+        GetItemRect(hItem, &row, TRUE);
+    }
+    ShowItemMenu(hItem, hItem ? CPoint(row.left, row.bottom) : CPoint(0, 0));
+}
+
+void CBrowserTree::ShowItemMenu(HTREEITEM hItem, CPoint point)
+{
     VxlNode* node = nullptr;
-    if (hItem && (flags & TVHT_ONITEM)) {
+    if (hItem) {
         SelectItem(hItem);
         node = GetNodeOfItem(hItem);
     }

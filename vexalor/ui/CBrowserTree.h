@@ -91,6 +91,9 @@ public:
     void OnMouseMove(UINT nFlags, CPoint point) override;
     void OnMouseLeave() override;
     void OnRButtonDown(UINT nFlags, CPoint point) override;
+    void OnContextMenu(CWnd* pWnd, CPoint point) override;
+    // The popup of the row's kind (none: the empty browser's) at a client point.
+    void ShowItemMenu(HTREEITEM hItem, CPoint point);
     void OnLButtonDblClk(UINT nFlags, CPoint point) override;
     void OnDropFiles(HDROP hDropInfo) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

@@ -2,6 +2,7 @@
 
 #include "browsefile/vxlpriv.h"
 #include "framework/ui/CCmdUI.h"
+#include "framework/ui/HelpWindow.h"
 #include "framework/ui/CDocTemplate.h"
 #include "framework/ui/CrossThreadSend.h"
 #include "framework/ui/ModalHook.h"
@@ -63,6 +64,8 @@ CMainFrame::~CMainFrame() = default;
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CMDIFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
+    // F1 anywhere the keyboard is without a section of its own shows the guide's start.
+    AfxSetHelpSection(this, "contents");
     if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, ID_VIEW_STATUS_BAR) ||
         !m_wndStatusBar.SetIndicators(kIndicators, 4))
         return -1;

@@ -107,7 +107,7 @@ protected:
     void DragOwnGesture(CDC* pDC, CPoint logical) override;
     void XorOwnGesture(CDC* pDC) override;
     void CreateAtRelease(CPoint logical) override;
-    void ShowEmptyDiagramMenu(CPoint clientPoint);
+    void ShowEmptyDiagramMenu(CPoint clientPoint) override;
     // The pattern names as a submenu in place of "Add &Design Pattern", or
     // that item as "Load Design Pattern ..." when there are none.
     void AddDesignPatternMenu(CMenu* popup);

@@ -657,6 +657,38 @@ void CGraficView::OnRButtonDown(UINT nFlags, CPoint point)
     m_last = logical;
 }
 
+void CGraficView::OnContextMenu(CWnd* pWnd, CPoint point)
+{
+    CGraficDoc* doc = GetGraficDoc();
+    if (point != CPoint(-1, -1) || doc == nullptr)
+    {
+        CScrollView::OnContextMenu(pWnd, point);
+        return;
+    }
+    if (m_tool != 0)
+    {
+        m_tool = 0;
+        ShowCursor(900);
+    }
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    if (doc->GetSelectionList().size() == 1)
+    {
+        CRect box = doc->GetSelectionList().front()->GetRect();
+        box.NormalizeRect();
+        const CPoint centre = box.CenterPoint();
+        m_last = centre;
+        doc->ShowSymbolMenu(this, &dc, 0, centre.x, centre.y);
+        return;
+    }
+    CRect client;
+    GetClientRect(&client);
+    CPoint logical = client.CenterPoint();
+    dc.DPtoLP(&logical);
+    m_last = logical;
+    ShowEmptyDiagramMenu(client.CenterPoint());
+}
+
 void CGraficView::OnRButtonDblClk(UINT nFlags, CPoint point)
 {
     if (m_tool != 0)
@@ -752,6 +784,19 @@ void CGraficView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
             move(1, 0);
         break;
     case VK_DELETE: OnEditDelete(); break;
+    case VK_RETURN:
+        // With a creation tool chosen (from the toolbar or a menu), Return
+        // is the click at the middle of the window that the tool waits for.
+        if (m_tool != 0)
+        {
+            CRect client;
+            GetClientRect(&client);
+            const CPoint centre = client.CenterPoint();
+            OnLButtonDown(MK_LBUTTON, centre);
+            OnLButtonUp(0, centre);
+            return;
+        }
+        break;
     default: break;
     }
     InvalidateOverview();

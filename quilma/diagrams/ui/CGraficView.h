@@ -125,7 +125,12 @@ public:
     IInPlaceEditor* CreateEditor(const CRect& deviceRect, DWORD style, UINT id) override;
     IGraficDoc* GetDocument() override;
     BOOL UpdateFrameTitle() override;
-    void InvalidateView(BOOL erase) override { Invalidate(erase); }
+    // The settings may have changed the pages (orientation): the scroll sizes follow.
+    void InvalidateView(BOOL erase) override
+    {
+        UpdateScrollSizes();
+        Invalidate(erase);
+    }
     void ActivateFrame() override;
     void ActivateFrameAsIs() override;
 
@@ -140,6 +145,11 @@ public:
     void OnLButtonUp(UINT nFlags, CPoint point) override;
     void OnLButtonDblClk(UINT nFlags, CPoint point) override;
     void OnRButtonDown(UINT nFlags, CPoint point) override;
+    // Shift+F10 and the context-menu key: the menu of the one selected
+    // symbol at its centre, else the diagram's own menu.
+    void OnContextMenu(CWnd* pWnd, CPoint point) override;
+    // The menu a right click on the empty diagram shows, at a client point.
+    virtual void ShowEmptyDiagramMenu(CPoint clientPoint) { (void)clientPoint; }
     void OnRButtonDblClk(UINT nFlags, CPoint point) override;
     void OnMouseMove(UINT nFlags, CPoint point) override;
     BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;

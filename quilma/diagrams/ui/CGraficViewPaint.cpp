@@ -31,6 +31,23 @@ CSize PictureSize(const CRect& bounds)
 {
     return CSize(std::max(1, bounds.Width() * 96 / 100 + 2), std::max(1, bounds.Height() * 96 / 100 + 2));
 }
+
+// The device pixels per printed inch: the printer's own, made smaller where a
+// diagram page (its footer reaches a little past the page's edge) would be
+// larger than the sheet's printable area, so that every page prints whole on
+// any paper in either orientation.
+CSize PrintedInch(CDC* pDC, CSize inch, int pageWidth, int pageHeight)
+{
+    constexpr int kFooterReach = 4;
+    const double across = double(pageWidth + kFooterReach) * inch.cx / (kUnit * 1.02);
+    const double down = double(pageHeight + kFooterReach) * inch.cy / int(kUnit * 1.13);
+    const int sheetWidth = pDC->GetDeviceCaps(HORZRES);
+    const int sheetHeight = pDC->GetDeviceCaps(VERTRES);
+    if (sheetWidth <= 0 || sheetHeight <= 0 || (across <= sheetWidth && down <= sheetHeight))
+        return inch;
+    const double scale = std::min(sheetWidth / across, sheetHeight / down);
+    return CSize(std::max(1, int(inch.cx * scale)), std::max(1, int(inch.cy * scale)));
+}
 } // namespace
 
 // ---- mapping --------------------------------------------------------------------------------------
@@ -53,7 +70,11 @@ void CGraficView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
     inch.cy = std::abs(inch.cy);
     pDC->SetMapMode(MM_ANISOTROPIC);
     if (pDC->IsPrinting())
+    {
         pDC->SetWindowExt(int(kUnit * 1.02), int(-kUnit * 1.13));
+        if (CGraficDoc* doc = GetGraficDoc())
+            inch = PrintedInch(pDC, inch, doc->GetPageWidth(), doc->GetPageHeight());
+    }
     else
         pDC->SetWindowExt(int(kUnit / m_zoom), int(-kUnit / m_zoom));
     pDC->SetViewportExt(inch);

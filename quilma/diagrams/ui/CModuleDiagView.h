@@ -37,7 +37,7 @@ public:
 
 protected:
     void CreateAtRelease(CPoint logical) override;
-    void ShowEmptyDiagramMenu(CPoint clientPoint);
+    void ShowEmptyDiagramMenu(CPoint clientPoint) override;
 
     DECLARE_MESSAGE_MAP()
 };

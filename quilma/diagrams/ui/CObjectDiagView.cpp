@@ -281,8 +281,14 @@ void CObjectDiagView::OnRButtonDown(UINT nFlags, CPoint point)
     CObjectDiagDoc* doc = GetObjectDiagDoc();
     if (doc == nullptr || m_tool != 0 || doc->ObjectAt(m_last.x, m_last.y) != nullptr)
         return;
+    ShowEmptyDiagramMenu(point);
+}
+
+void CObjectDiagView::ShowEmptyDiagramMenu(CPoint point)
+{
+    CObjectDiagDoc* doc = GetObjectDiagDoc();
     CMenu menu;
-    if (!menu.LoadMenu(IDR_CONTEXT_POPUPS))
+    if (doc == nullptr || !menu.LoadMenu(IDR_CONTEXT_POPUPS))
         return;
     CMenu* popup = menu.GetSubMenu(doc->IsInteractionDiagram() ? kInterDiagPopup : kObjectDiagPopup);
     if (popup == nullptr)

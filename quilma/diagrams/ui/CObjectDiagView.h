@@ -28,6 +28,7 @@ public:
     // A press on the diagram takes the keyboard focus.
     void OnLButtonDown(UINT nFlags, CPoint point) override;
     void OnRButtonDown(UINT nFlags, CPoint point) override;
+    void ShowEmptyDiagramMenu(CPoint clientPoint) override;
     // The drag timer: while the view holds the capture, a mouse move at the
     // pointer, inside the window or not, so the rubber line and the
     // scrolling follow a pointer that stands still.

@@ -408,6 +408,11 @@ void CStateDiagView::OnRButtonDown(UINT nFlags, CPoint point)
     CStateDiagDoc* doc = GetStateDiagDoc();
     if (doc == nullptr || m_tool != 0 || doc->ObjectAt(m_last.x, m_last.y) != nullptr)
         return;
+    ShowEmptyDiagramMenu(point);
+}
+
+void CStateDiagView::ShowEmptyDiagramMenu(CPoint point)
+{
     CMenu menu;
     if (!menu.LoadMenu(IDR_CONTEXT_POPUPS))
         return;

@@ -28,6 +28,7 @@ public:
     // A press on the diagram takes the keyboard focus.
     void OnLButtonDown(UINT nFlags, CPoint point) override;
     void OnRButtonDown(UINT nFlags, CPoint point) override;
+    void ShowEmptyDiagramMenu(CPoint clientPoint) override;
     // The drag timer: while the view holds the capture and the pointer is
     // outside the window, a mouse move at the pointer.
     void OnTimer(UINT_PTR nIDEvent) override;

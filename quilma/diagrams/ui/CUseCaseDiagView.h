@@ -27,6 +27,7 @@ public:
     CUseCaseDiagDoc* GetUseCaseDiagDoc() const;
 
     void OnRButtonDown(UINT nFlags, CPoint point) override;
+    void ShowEmptyDiagramMenu(CPoint clientPoint) override;
 
     // ---- commands
     void OnGoToParent();

@@ -58,6 +58,11 @@ void CUseCaseDiagView::OnRButtonDown(UINT nFlags, CPoint point)
     CGraficDoc* doc = GetGraficDoc();
     if (doc == nullptr || m_tool != 0 || doc->ObjectAt(m_last.x, m_last.y) != nullptr)
         return;
+    ShowEmptyDiagramMenu(point);
+}
+
+void CUseCaseDiagView::ShowEmptyDiagramMenu(CPoint point)
+{
     CMenu menu;
     if (!menu.LoadMenu(IDR_CONTEXT_POPUPS))
         return;

@@ -72,6 +72,16 @@ void DlgInvariant::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, kTranslationEditor, m_translationEditor);
 }
 
+BOOL DlgInvariant::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE)
+    {
+        SendMessage(WM_COMMAND, MAKEWPARAM(WORD(IDCANCEL), WORD(BN_CLICKED)), 0);
+        return TRUE;
+    }
+    return CDialog::PreTranslateMessage(pMsg);
+}
+
 BOOL DlgInvariant::OnInitDialog()
 {
     CDialog::OnInitDialog();

@@ -75,6 +75,9 @@ public:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     void OnOK() override;
+    // Escape cancels the dialog even while the keyboard is in an OCL editor
+    // (the editors want every other key).
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     void OnSize(UINT nType, int cx, int cy) override;
 
     void OnCheck();

@@ -4,6 +4,8 @@
 #include "framework/ui/Resources.h"
 #include "quilma/properties/ui/CXPropertyPage.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CXPropertySheet, CXTabCtrl)
 
 CXTabCtrl::CTabItem* CXPropertySheet::AddPage(CWnd* page, HICON icon, int data)
@@ -62,6 +64,21 @@ void CXPropertySheet::OnSelChange(int oldSel, int newSel)
         old->ShowWindow(SW_HIDE);
     if (CWnd* shown = GetPage(newSel); shown != nullptr && shown->GetSafeHwnd() != nullptr)
         shown->ShowWindow(SW_SHOW);
+}
+
+BOOL CXPropertySheet::PreTranslateMessage(MSG* pMsg)
+{
+    const int count = GetItemCount();
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB && GetKeyState(VK_CONTROL) < 0 && count > 0 &&
+        pMsg->hwnd != GetSafeHwnd())
+    {
+        const int current = std::max(GetCurSel(), 0);
+        SetCurSel(GetKeyState(VK_SHIFT) < 0 ? (current + count - 1) % count : (current + 1) % count);
+        if (CWnd* page = GetPage(GetCurSel()); page != nullptr && page->GetSafeHwnd() != nullptr)
+            page->SetFocus();
+        return TRUE;
+    }
+    return CXTabCtrl::PreTranslateMessage(pMsg);
 }
 
 void CXPropertySheet::OnSize(UINT nType, int cx, int cy)

@@ -17,6 +17,9 @@ public:
     int InsertItem(const char* caption, int data, HICON icon) override;
     void OnSelChange(int oldSel, int newSel) override;
     void OnSize(UINT nType, int cx, int cy) override;
+    // Ctrl+Tab and Ctrl+Shift+Tab typed in a page go to the next or previous
+    // tab, wrapping, and the keyboard goes to that tab's page.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
     virtual CWnd* GetPage(int index);
     virtual void CreatePage(CWnd* page);

@@ -141,6 +141,42 @@ TEST(Mnemonic, TemplateLabelsAndButtonsShowTheirMnemonicsAndOneAmpersandForTwo)
     AfxSetModalHook(previous);
 }
 
+// A caption with a mnemonic (a dialog whose caption is also a menu item's
+// text) shows without the "&" in the title bar; the window text stays the
+// template's.
+TEST(Mnemonic, ATitleShowsTheCaptionWithoutTheMnemonic)
+{
+    EnsureMnemonicApp();
+    DialogResource d;
+    d.nID = kTemplate + 1;
+    d.style = WS_POPUP | WS_CAPTION;
+    d.cx = 100;
+    d.cy = 40;
+    d.caption = "&Code generation options";
+    d.items = {{"BUTTON", "OK", IDOK, 7, 7, 50, 14, WS_VISIBLE | WS_TABSTOP, 0}};
+    AfxGetAppResources()->AddDialog(d);
+    CScriptedModalHook hook;
+    CModalHook* previous = AfxSetModalHook(&hook);
+    std::string title;
+    std::string text;
+    std::string retitled;
+    hook.onDialog = [&](CDialog* dialog) -> INT_PTR {
+        title = dialog->GetWidget()->windowTitle().toStdString();
+        CString caption;
+        dialog->GetWindowText(caption);
+        text = caption.GetString();
+        dialog->SetWindowText("Fish && &Chips");
+        retitled = dialog->GetWidget()->windowTitle().toStdString();
+        return IDOK;
+    };
+    CDialog dialog(kTemplate + 1);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(title, "Code generation options");
+    EXPECT_EQ(text, "&Code generation options");
+    EXPECT_EQ(retitled, "Fish & Chips");
+    AfxSetModalHook(previous);
+}
+
 TEST(Mnemonic, AMessageBoxWhereNoWindowShowsWritesToStandardErrorAndAnswersAsIfClosed)
 {
     EnsureMnemonicApp();

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QTest>
 
 namespace {
 
@@ -106,5 +107,29 @@ TEST(PrintPreview, PagesOneOrTwoAtATimeAndPrinting)
     preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_PRINT);
     EXPECT_EQ(printAsked, 1);
     EXPECT_EQ(log, (std::vector<std::string>{"end"}));
+    frame->DestroyWindow();
+}
+
+TEST(PrintPreview, EscapeClosesThePreviewWhereverTheKeyboardIsInIt)
+{
+    EnsureApp();
+    CWinApp app("Preview");
+    auto* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, "preview", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600)));
+    std::vector<std::string> log;
+    auto* view = new CPagesView;
+    view->log = &log;
+    ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), frame, AFX_IDW_PANE_FIRST));
+    for (bool onAButton : {false, true}) {
+        CPreviewView* preview = CPreviewView::DoPrintPreview(view);
+        ASSERT_NE(preview, nullptr);
+        HWND shown = preview->GetSafeHwnd();
+        QWidget* target = onAButton ? preview->GetDlgItem(AFX_ID_PREVIEW_NEXT)->GetWidget() : preview->GetWidget();
+        log.clear();
+        QTest::keyClick(target, Qt::Key_Escape);
+        AfxPumpMessages();
+        EXPECT_EQ(CWnd::FromHandle(shown), nullptr) << (onAButton ? "from a button" : "from the preview");
+        EXPECT_EQ(log, (std::vector<std::string>{"end"}));
+    }
     frame->DestroyWindow();
 }

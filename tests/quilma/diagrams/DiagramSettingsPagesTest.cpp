@@ -72,6 +72,11 @@ public:
         int i = 0;
         return Find(page, row, p, i);
     }
+    std::string Text(const char* page, const char* row)
+    {
+        const auto [p, i] = At(page, row);
+        return m_set.GetProperty(p, i)->GetText().GetString();
+    }
     // Picks a choice or types a text.
     void Type(const char* page, const char* row, const char* text)
     {
@@ -223,9 +228,34 @@ TEST_F(DiagramSettingsTest, GeneralRowsStoreTheirValueAndRepaintTheFirstViewOnly
     EXPECT_TRUE(second.invalidations.empty());
     EXPECT_TRUE(document.IsModified());
 
+}
+
+// The Name row is the diagram's kind code text: it starts as the kind's
+// code, the frame title follows an edit, the file keeps it, and another
+// kind's code (which would make the file read as that kind's) is refused.
+TEST_F(DiagramSettingsTest, TheNameRowNamesTheDiagramAndTheFileKeepsIt)
+{
+    CClassDiagDoc document;
+    Prepare(document);
+    Shown shown(document);
+    EXPECT_EQ(shown.Text("General properties", "Name"), "CD");
+    document.SetModifiedFlag(FALSE);
     shown.Type("General properties", "Name", "Accounts");
-    EXPECT_EQ(document.GetDiagramName(), CString("Accounts"));
+    EXPECT_EQ(document.GetKindCode(), CString("Accounts"));
     EXPECT_EQ(first.titles, 1);
+    EXPECT_TRUE(document.IsModified());
+    for (const char* other : {"SD", "MD", "UCD"})
+    {
+        shown.Type("General properties", "Name", other);
+        EXPECT_EQ(document.GetKindCode(), CString("Accounts")) << other;
+    }
+    shown.Type("General properties", "Name", "CD");
+    EXPECT_EQ(document.GetKindCode(), CString("CD")) << "the kind's own code is a name like another";
+    shown.Type("General properties", "Name", "Accounts");
+
+    CClassDiagDoc reopened;
+    ASSERT_EQ(Load(reopened, Store(document)), "");
+    EXPECT_EQ(reopened.GetKindCode(), CString("Accounts"));
 }
 
 TEST_F(DiagramSettingsTest, ClassFontReachesEveryClassAndLeavesItsOtherAttributes)

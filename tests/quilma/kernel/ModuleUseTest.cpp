@@ -72,6 +72,10 @@ TEST(Multiplicity, ARoleAnswersForItsTextAsItChanges)
 
 TEST(Multiplicity, SetMultiplicityAnswersAndMessages)
 {
+    // The parser's words, then the form it takes ("*" is not "many" there).
+    const char* const kSyntaxError =
+        "Multiplicity: syntax error (expected numbers and ranges separated by commas, such as \"1\", \"0..1\", "
+        "\"1..n\" or \"0..2, 5\": \"n\" or \"m\" stands for many, and \"*\" multiplies, as in \"2*3\")";
     struct Row
     {
         int navigable;
@@ -82,7 +86,9 @@ TEST(Multiplicity, SetMultiplicityAnswersAndMessages)
     };
     for (const Row& row :
          {Row{0, 0, "1", 0, "Can't specify multiplicity for a nonnavigable association."},
-          Row{1, 0, "1..", 0, "Multiplicity: syntax error"},
+          Row{1, 0, "1..", 0, kSyntaxError},
+          Row{1, 0, "1..*", 0, kSyntaxError},
+          Row{1, 0, "*", 0, kSyntaxError},
           Row{1, 0, "1..3, 2..4", 0, "Multiplicity: Overlapping ranges error"},
           Row{1, 0, "0", 0, "You can't have multiplicty zero!"}, Row{1, 0, "1..n", 2, ""},
           Row{1, 1, "1", 3, ""}, Row{1, 0, "1", 1, ""}, Row{1, 3, "0..n", 1, ""}})

@@ -71,8 +71,8 @@ TEST_F(OclParseFailure, RecoveryFreesPartialTreesAndEmptiesTheRootSlot)
     // pending texts and a number nobody consumed.
     struct Failure
     {
-        const char* text;
-        const char* message;
+        std::string text;
+        std::string message;
     };
     const Failure failures[] = {
         {"a b", "syntax error: unexpected 'b' at line 1, column 3"},
@@ -94,9 +94,13 @@ TEST_F(OclParseFailure, RecoveryFreesPartialTreesAndEmptiesTheRootSlot)
         {"a.b@pre.", "syntax error: unexpected end of text at line 1, column 9"},
         {"1 2", "syntax error: unexpected '2' at line 1, column 3"},
         {"1..", "syntax error: unexpected end of text at line 1, column 4"},
+        // Whole characters: an "\xC3\xB6" the scanner met as one byte, and a long token cut between two.
+        {"a = \xC3\xB6", "syntax error: unexpected '\xC3\xB6' at line 1, column 5"},
+        {"a '" + std::string(38, 'x') + "\xC3\xB6'", "syntax error: unexpected ''" + std::string(38, 'x') +
+                                                 "...' at line 1, column 3"},
     };
     for (const Failure& failure : failures) {
-        const char* text = failure.text;
+        const char* text = failure.text.c_str();
         // The engine alone, so that the root slot is read as the actions left it.
         ASSERT_TRUE(OclParseState::Begin());
         ParseRun run = RunParse(OclParserTemplate(), OclLexerTemplate(), text);

@@ -60,7 +60,7 @@ TEST_F(PropertiesRoad, EmptySpaceShowsTheDiagramSettingsAndABackgroundChangeIsNo
     ASSERT_EQ(window.GetObject(), document->GetGraphicalInfo());
     CPraxtel& grid = window.GetPraxtel();
     EXPECT_EQ(grid.GetItemCount(0), 7) << "the general page";
-    EXPECT_EQ(grid.GetItemValue(0, 0), CString(document->GetDiagramName()));
+    EXPECT_EQ(grid.GetItemValue(0, 0), document->GetKindCode()) << "the diagram's own name";
 
     // "Background" is item 1 of the first page: the grid reports a new colour.
     const int undo = app->GetCommandManager().GetUndoCount();

@@ -464,8 +464,8 @@ namespace
 {
 
 // A name that breaks a naming rule, typed into the Name row: the output
-// window says which rule beside the refusal, the row shows the name in force
-// again and nothing is renamed.
+// window says which rule, and only that (no name clash), the row shows the
+// name in force again and nothing is renamed.
 TEST_F(PropertyGridRoad, ARefusedNameSaysWhyAndTheRowShowsTheNameInForce)
 {
     QLMClass* cls = classes[0];
@@ -482,6 +482,7 @@ TEST_F(PropertyGridRoad, ARefusedNameSaysWhyAndTheRowShowsTheNameInForce)
     const Case cases[] = {
         {"\xCE\xA0\xCE\xB1", "The name must start with a letter (A to Z, a to z) or \"_\", not with \"\xCE\xA0\"."},
         {"Order line", "The name may hold only the letters A to Z and a to z, digits and \"_\", not \" \"."},
+        {"Gr\xC3\xB6\xC3\x9F" "e", "The name may hold only the letters A to Z and a to z, digits and \"_\", not \"\xC3\xB6\"."},
     };
     for (const Case& c : cases)
     {
@@ -502,9 +503,53 @@ TEST_F(PropertyGridRoad, ARefusedNameSaysWhyAndTheRowShowsTheNameInForce)
         const std::vector<std::string> lines = OutputLines();
         ASSERT_FALSE(lines.empty());
         EXPECT_NE(std::find(lines.begin(), lines.end(), c.why), lines.end());
+        for (const std::string& line : lines)
+            EXPECT_EQ(line.find("name clash"), std::string::npos) << line;
         Refresh();
         EXPECT_EQ(Row<QLineEdit>("Class properties", "Name")->text().toStdString(), oldName.GetString());
     }
+}
+
+} // namespace
+
+namespace
+{
+
+// Shift+Return in a one-line row (the grid has no other kind) ends the edit
+// as Return does and keeps the whole text, the part after the cursor too;
+// the row keeps the keyboard when the grid shows the object anew, so what is
+// typed next goes on in the same row.
+TEST_F(PropertyGridRoad, ShiftReturnEndsTheEditKeepingAllTheText)
+{
+    QLMClass* cls = classes[0];
+    ClickAt(view, centres[0]);
+    Refresh();
+    ASSERT_EQ(Window().GetObject(), cls);
+    QLineEdit* description = Row<QLineEdit>("Class properties", "Description");
+    ASSERT_NE(description, nullptr);
+    QTest::mouseClick(description, Qt::LeftButton);
+    QTest::keyClick(description, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(description, "Buys goods");
+    // The cursor between the two words.
+    QTest::keyClick(description, Qt::Key_Home);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(description, Qt::Key_Right);
+    QTest::keyClick(description, Qt::Key_Return, Qt::ShiftModifier);
+    AfxPumpMessages();
+    EXPECT_EQ(cls->GetDescription(), CString("Buys goods"));
+    // The grid shows the object anew (its timer); typing goes on where the keyboard is.
+    Refresh();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, Qt::Key_End);
+    QTest::keyClicks(focus, " cheaply");
+    QTest::keyClick(focus, Qt::Key_Return);
+    AfxPumpMessages();
+    EXPECT_EQ(cls->GetDescription(), CString("Buys goods cheaply")) << "nothing typed after it is lost";
+    Refresh();
+    description = Row<QLineEdit>("Class properties", "Description");
+    ASSERT_NE(description, nullptr);
+    EXPECT_EQ(description->text().toStdString(), "Buys goods cheaply");
 }
 
 } // namespace

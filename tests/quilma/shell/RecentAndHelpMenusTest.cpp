@@ -3,6 +3,8 @@
 
 #include "AppTestSupport.h"
 
+#include "framework/ui/HelpWindow.h"
+
 #include "quilma/resources/QuilmaCommands.h"
 
 #include <QAction>
@@ -135,7 +137,24 @@ TEST_F(RecentAndHelpMenus, ARecentProjectThatCannotBeReadSaysWhyAndLeavesTheOpen
     EXPECT_EQ(RecentEntries(), std::vector<std::string>{entries[0]});
 }
 
-TEST_F(RecentAndHelpMenus, HelpContentsAndF1SayThatHelpCannotLaunch)
+TEST_F(RecentAndHelpMenus, HelpContentsAndF1ShowTheGuideInTheHelpWindow)
+{
+    ASSERT_TRUE(Start());
+    MainFrame()->ShowWindow(SW_SHOW);
+    Choose("&Help", "&Contents");
+    EXPECT_TRUE(Messages().empty());
+    ASSERT_TRUE(AfxIsHelpWindowShown());
+    EXPECT_EQ(fs::path(AfxHelpWindowFile().GetString()).filename(), "Quilma.html");
+    EXPECT_EQ(AfxHelpWindowSection(), CString()) << "the guide's start";
+    AfxCloseHelpWindow();
+    QApplication::setActiveWindow(MainFrame()->GetWidget());
+    QTest::keyClick(MainFrame()->GetWidget(), Qt::Key_F1);
+    AfxPumpMessages();
+    EXPECT_TRUE(AfxIsHelpWindowShown());
+    AfxCloseHelpWindow();
+}
+
+TEST_F(RecentAndHelpMenus, HelpContentsAndF1SayThatHelpCannotLaunchWithoutTheGuide)
 {
     ASSERT_TRUE(Start());
     app->m_strHelpFilePath = (dir / "none" / "Quilma.html").c_str();

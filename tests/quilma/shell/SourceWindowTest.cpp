@@ -335,3 +335,39 @@ TEST_F(SourceWindow, ASourceWindowShowsTheTextToolbarAndADiagramBringsItsToolsBa
     AfxPumpMessages();
     EXPECT_EQ(bars(), (std::vector<bool>{true, false, false, true}));
 }
+
+// A body window that opens takes the keyboard: what is typed next goes into
+// the body, not into the window that had the keyboard before.
+TEST_F(SourceWindow, ABodyWindowThatOpensTakesTheKeyboard)
+{
+    const fs::path source = dir / "Sensor.cpp";
+    WriteBytes(source, kSource);
+    QLMMethod method("r");
+    const int start = int(kSource.find("{ return; }"));
+    method.SetBodyFile(source.string().c_str());
+    method.SetBodyStart(start);
+    method.SetBodyEnd(start + 11);
+    CStdioFileDoc* document = Open(source);
+    ASSERT_NE(document, nullptr);
+    MainFrame()->ShowWindow(SW_SHOW);
+    QApplication::setActiveWindow(MainFrame()->GetWidget());
+    // The keyboard elsewhere (the project bar's tree), as while a diagram is worked on.
+    CWnd* tree = dynamic_cast<CMainFrame*>(MainFrame())->GetProjectBar();
+    ASSERT_NE(tree, nullptr);
+    tree->SetFocus();
+    Kernel().GetApplication()->ShowMethodBody(document, &method, " - r", FALSE);
+    AfxPumpMessages();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QWidget* body = View(document)->GetWidget();
+    EXPECT_TRUE(focus == body || body->isAncestorOf(focus)) << focus->metaObject()->className();
+    QsciScintilla* editor = Editor(document);
+    ASSERT_NE(editor, nullptr);
+    editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(start + 2));
+    QTest::keyClicks(focus, "n; ");
+    AfxPumpMessages();
+    EXPECT_NE(editor->text().toStdString().find("{ n; return; }"), std::string::npos) << "typed into the body";
+    // Closed unsaved while the method still lives.
+    document->SetModifiedFlag(FALSE);
+    document->OnCloseDocument();
+}

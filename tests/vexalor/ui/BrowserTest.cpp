@@ -347,6 +347,34 @@ TEST_F(Browser, MenusByKindSortingAndDrops)
     (void)m;
 }
 
+TEST_F(Browser, ShiftF10AndTheMenuKeyOpenTheSelectedRowsMenu)
+{
+    Model m = Build(m_app->GetProjectNode(), Write("k.cpp", "int k;\n"));
+    frame->SetProject(m_app->GetRoot(), FALSE);
+    frame->GetBrowser().MoveWindow(0, 0, 300, 600);
+    Tree().MoveWindow(0, 0, 300, 600);
+    std::vector<std::string> seen;
+    hook.onMenu = [&](const CMenuTrackRequest& r) {
+        CString text;
+        r.pMenu->GetMenuString(0, text, MF_BYPOSITION);
+        seen.emplace_back(text.GetString());
+        return 0u;
+    };
+    QWidget* tree = Tree().GetWidget();
+    for (const char* row : {"k.cpp", "geo"})
+    {
+        Tree().SelectItem(FindItem(row));
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_F10, Qt::ShiftModifier);
+        QTest::keyClick(tree, Qt::Key_Menu);
+        AfxPumpMessages();
+    }
+    // The module's menu twice, then the namespace's, as a right click on each row opens.
+    EXPECT_EQ(seen, (std::vector<std::string>{"&Delete Node", "&Delete Node", "&Hide", "&Hide"}));
+    EXPECT_EQ(Tree().GetSelectedItem(), FindItem("geo"));
+    (void)m;
+}
+
 TEST_F(Browser, ADamagedResultChangesNothing)
 {
     Model m = Build(m_app->GetProjectNode(), Write("r.cpp", "int r;\n"));

@@ -5,6 +5,8 @@
 #include "framework/system/RecentFileList.h"
 #include "framework/ui/CommonDialogs.h"
 #include "framework/ui/ContextHelp.h"
+#include "framework/ui/HelpWindow.h"
+#include "tests/TestPaths.h"
 
 #include <QAction>
 #include <QMenu>
@@ -103,19 +105,21 @@ TEST_F(RecentAndHelp, HelpIndexSaysWhyAndShiftF1EntersContextHelpUntilEscape)
     AfxPumpMessages();
     EXPECT_EQ(Messages(), std::vector<std::string>{"Failed to launch help."});
 
-    // F1 has no handler: nothing happens.
+    // F1 asks the guide too (here missing, so it says so again).
     QWidget* target = frame->GetWidget();
+    QApplication::setActiveWindow(target);
+    target->setFocus();
     QTest::keyClick(target, Qt::Key_F1);
     AfxPumpMessages();
     EXPECT_FALSE(AfxIsInContextHelpMode());
-    EXPECT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages().size(), 2u);
 
     QTest::keyClick(target, Qt::Key_F1, Qt::ShiftModifier);
     AfxPumpMessages();
     EXPECT_TRUE(AfxIsInContextHelpMode());
     QTest::keyClick(target, Qt::Key_Escape);
     EXPECT_FALSE(AfxIsInContextHelpMode());
-    EXPECT_EQ(Messages().size(), 1u) << "Escape asks no help";
+    EXPECT_EQ(Messages().size(), 2u) << "Escape asks no help";
 
     // The toolbar's help button enters the mode too; the next click asks help.
     frame->SendMessage(WM_COMMAND, ID_CONTEXT_HELP);
@@ -123,6 +127,29 @@ TEST_F(RecentAndHelp, HelpIndexSaysWhyAndShiftF1EntersContextHelpUntilEscape)
     QTest::mouseClick(Tree().GetWidget(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_FALSE(AfxIsInContextHelpMode());
     EXPECT_EQ(Messages().back(), "Failed to launch help.");
+}
+
+// With the guide installed, Help Index shows it from its start and F1 in the
+// browser its section, in the program's own help window.
+TEST_F(RecentAndHelp, TheGuideShowsInTheHelpWindowAndF1InTheBrowserAtItsSection)
+{
+    m_app->m_strHelpFilePath = (std::string(QlmBinaryDir()) + "/data/Vexalor.html").c_str();
+    QMenu* help = TopMenu("&Help");
+    emit help->aboutToShow();
+    help->actions().at(0)->trigger();
+    AfxPumpMessages();
+    EXPECT_TRUE(Messages().empty());
+    ASSERT_TRUE(AfxIsHelpWindowShown());
+    EXPECT_EQ(AfxHelpWindowSection(), CString());
+    AfxCloseHelpWindow();
+    QWidget* tree = Tree().GetWidget();
+    QApplication::setActiveWindow(frame->GetWidget());
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_F1);
+    AfxPumpMessages();
+    ASSERT_TRUE(AfxIsHelpWindowShown());
+    EXPECT_EQ(AfxHelpWindowSection(), CString("browser"));
+    AfxCloseHelpWindow();
 }
 
 } // namespace

@@ -223,6 +223,32 @@ TEST_F(ConstraintEditor, OkKeepsTheTextWithCommentsAndAddsItToTheHistoryOnce)
     EXPECT_EQ(record->GetLastLine(), CString("amount > 3 // three"));
 }
 
+TEST_F(ConstraintEditor, EscapeInTheExpressionCancelsTheDialog)
+{
+    DlgInvariant dialog(FALSE, pay, DlgInvariant::precondition);
+    dialog.m_expression = "amount > 2";
+    std::string typed;
+    const INT_PTR answer = Run(dialog, [&](DlgInvariant& d) {
+        d.GetWidget()->activateWindow();
+        QApplication::setActiveWindow(d.GetWidget());
+        Widget(&d.GetExpressionEditor())->setFocus();
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_NE(focus, nullptr);
+        EXPECT_TRUE(focus != nullptr && Widget(&d.GetExpressionEditor())->isAncestorOf(focus) ||
+                    focus == Widget(&d.GetExpressionEditor()))
+            << "the keyboard is in the expression";
+        QTest::keyClicks(focus, "x");
+        typed = d.GetExpressionEditor().GetText().GetString();
+        QTest::keyClick(focus, Qt::Key_Escape);
+        AfxPumpMessages();
+        // Had Escape not ended it, the dialog would end with OK.
+        return IDOK;
+    });
+    EXPECT_EQ(typed, "x") << "the keys went into the expression";
+    EXPECT_EQ(answer, IDCANCEL);
+    EXPECT_EQ(dialog.m_expression, CString("amount > 2"));
+}
+
 TEST_F(ConstraintEditor, TheDeleteMenuRemovesTheCurrentOrEveryExpression)
 {
     QLMSemanticInfo* record = order->GetInvariant();

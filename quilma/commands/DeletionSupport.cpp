@@ -156,19 +156,28 @@ void FitClassSymbol(QLMKERNELID classId)
         box->FitToContents();
 }
 
-void FitClassBoxes(QLMKERNELID classId)
+void FitClassBoxes(const std::vector<QLMKERNELID>& classIds)
 {
     ICommandApplication* application = GetCommandPorts().application;
-    if (application == nullptr)
+    if (application == nullptr || classIds.empty())
         return;
     for (int t = 0; t < application->GetDocTemplateCount(); ++t)
         for (CDocument* document : application->GetDocuments(t))
         {
             auto* diagram = dynamic_cast<IGraficDoc*>(document);
-            auto* box = diagram != nullptr ? dynamic_cast<COMTClass*>(diagram->FindSymbolOf(classId)) : nullptr;
-            if (box == nullptr)
+            if (diagram == nullptr)
                 continue;
-            box->FitToContents();
+            // Every box of the diagram first, then one update of its views:
+            // each update lays the whole diagram out again.
+            bool fitted = false;
+            for (QLMKERNELID classId : classIds)
+                if (auto* box = dynamic_cast<COMTClass*>(diagram->FindSymbolOf(classId)))
+                {
+                    box->FitToContents();
+                    fitted = true;
+                }
+            if (!fitted)
+                continue;
             diagram->SetModifiedFlag(TRUE);
             diagram->UpdateAllViews(1);
         }

@@ -114,9 +114,9 @@ CObiectGrafic* CQuilmaApp::FindSymbol(QLMKERNELID id) const
 {
     CObiectGrafic* found = nullptr;
     for (CGraficDoc* diagram : GetOpenDiagrams())
-        for (CObiectGrafic* symbol : diagram->GetObjectArray())
+        for (CObiectGrafic* symbol : diagram->SymbolsOfEntity(id))
         {
-            if (symbol == nullptr || symbol->GetEntityId() != id)
+            if (symbol == nullptr)
                 continue;
             found = symbol;
             auto* box = dynamic_cast<COMTClass*>(symbol);

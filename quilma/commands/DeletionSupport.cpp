@@ -161,6 +161,9 @@ void FitClassBoxes(const std::vector<QLMKERNELID>& classIds)
     ICommandApplication* application = GetCommandPorts().application;
     if (application == nullptr || classIds.empty())
         return;
+    bool deferred = false;
+    for (QLMKERNELID classId : classIds)
+        deferred = DocumentUpdateBatch::Defer(classId) || deferred;
     for (int t = 0; t < application->GetDocTemplateCount(); ++t)
         for (CDocument* document : application->GetDocuments(t))
         {
@@ -179,7 +182,9 @@ void FitClassBoxes(const std::vector<QLMKERNELID>& classIds)
             if (!fitted)
                 continue;
             diagram->SetModifiedFlag(TRUE);
-            diagram->UpdateAllViews(1);
+            // Inside an undo or a redo the views are updated once, when it ends.
+            if (!deferred)
+                diagram->UpdateAllViews(1);
         }
 }
 

@@ -8,6 +8,7 @@
 #include "quilma/diagrams/CGraficDoc.h"
 #include "quilma/diagrams/ui/CGraficView.h"
 #include "quilma/kernel/QLMProjectEntity.h"
+#include "quilma/shell/BusyWork.h"
 #include "quilma/shell/CQuilmaApp.h"
 #include "quilma/shell/MainFrameCalls.h"
 
@@ -144,6 +145,8 @@ void ShellCommandPorts::UpdateEntitiesDocuments(const std::vector<QLMKERNELID>& 
 {
     for (CGraficDoc* diagram : m_app.GetOpenDiagrams())
     {
+        // Each diagram lays itself out again: the windows repaint between two.
+        BusyWork::Breathe();
         for (QLMKERNELID id : ids)
             if (diagram->FindSymbolOf(id) != nullptr)
             {
@@ -169,12 +172,24 @@ int ShellCommandPorts::MessageBox(const CString& text, UINT type)
     return AfxMessageBox(text, type);
 }
 
+ShellCommandPorts::ShellCommandPorts(CQuilmaApp& app) : m_app(app) {}
+
+ShellCommandPorts::~ShellCommandPorts() = default;
+
 void ShellCommandPorts::BeginWaitCursor()
 {
+    m_busy.push_back(std::make_unique<BusyWork>());
 }
 
 void ShellCommandPorts::EndWaitCursor()
 {
+    if (!m_busy.empty())
+        m_busy.pop_back();
+}
+
+void ShellCommandPorts::ShowProgress(int percent)
+{
+    BusyWork::SetProgress(percent);
 }
 
 void ShellCommandPorts::SetProjectModified()

@@ -3,7 +3,8 @@
 // hundred categories of classes, each class with two attributes and an
 // operation; two classes in five derive from the class before them, two in
 // five are associated with the next class; the class "Hub", first of the
-// first category, is the type of an attribute of one class in a hundred.
+// first category, is used by one class in a hundred: the type of an
+// attribute of it, and the end of an association from it.
 
 #include <string>
 
@@ -64,6 +65,14 @@ inline std::string PetalModel(int classes)
                         "                            (object Role \"to\"\n"
                         "                                supplier " + qualified(i + 1) + "\n"
                         "                                client_cardinality (value cardinality \"0..n\")\n"
+                        "                                is_navigable TRUE)))\n";
+            if (i % 100 == 50)
+                text += "                    (object Association \"$UNNAMED$hub" + std::to_string(i) + "\"\n"
+                        "                        roles (list role_list\n"
+                        "                            (object Role \"user\"\n"
+                        "                                supplier " + qualified(i) + ")\n"
+                        "                            (object Role \"hub\"\n"
+                        "                                supplier " + qualified(0) + "\n"
                         "                                is_navigable TRUE)))\n";
         }
         text += "                ))\n";

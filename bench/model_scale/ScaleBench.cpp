@@ -165,6 +165,12 @@ int main(int argc, char** argv)
     // One size alone (QLM_SCALE_CLASSES=50000) for a profile.
     const char* only = std::getenv("QLM_SCALE_CLASSES");
     const std::vector<int> sizes = only != nullptr ? std::vector<int>{std::atoi(only)} : std::vector<int>{5000, 50000};
+    // With QLM_SCALE_PETAL=path the model is only written there (for a session by hand).
+    if (const char* petal = std::getenv("QLM_SCALE_PETAL"))
+    {
+        std::ofstream(petal, std::ios::binary) << bench::PetalModel(sizes.back());
+        return 0;
+    }
     const fs::path folder = fs::temp_directory_path() / ("bench-model-scale-" + std::to_string(::getpid()));
     fs::create_directories(folder);
     setenv("HOME", folder.c_str(), 1);

@@ -1,5 +1,8 @@
 #include "quilma/commands/CmdChgProjectEntity.h"
 
+#include "quilma/commands/UpdateDiagramsShowing.h"
+#include "quilma/kernel/QLMType.h"
+
 #include "quilma/commands/ChangeSupport.h"
 #include "quilma/graphics/CObiectGrafic.h"
 #include "quilma/kernel/CGraphicalInfo.h"
@@ -10,6 +13,7 @@
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMSimpleClass.h"
+#include "quilma/kernel/QLMType.h"
 #include "quilma/kernel/NamingRules.h"
 #include "quilma/kernel/Stereotype.h"
 #include "quilma/kernel/StereotypeManager.h"
@@ -318,6 +322,8 @@ void CmdChgProjectEntity::ShowRename()
     {
         if (owner != nullptr && (owner->IsA("QLMState") || owner->IsA("QLMAssociation")))
             RedrawDiagramsOf(owner);
+        else if (auto* type = dynamic_cast<QLMType*>(entity); type != nullptr && m_constructorClass == nullptr)
+            UpdateDiagramsShowingTypeName(type);
         else
             RedrawDiagramsOf(entity);
         UpdateTreeItem(entity);

@@ -100,6 +100,9 @@ public:
     virtual int ReservedQuery() { return 0; }
     virtual void MarkSymbolsOf(QLMKERNELID id);
     virtual void RelayoutAll();
+    void RelayoutSymbolsOf(const std::vector<QLMKERNELID>& ids) override;
+    // The views' update hint of a document that laid out what changed itself.
+    static constexpr LPARAM kLaidOutHint = 2;
     void UpdateProperties() override;
 
     // ---- the model and the layout

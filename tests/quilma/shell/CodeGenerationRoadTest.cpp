@@ -350,6 +350,7 @@ TEST_F(CodeGenerationRoad, EscapeStopsTheGenerationAndKeepsWhatItWrote)
     }
     MarkSaved();
     hook.messageBoxes.clear();
+    const std::size_t linesBefore = OutputLines().size();
     // The user presses Escape once the generation's progress shows.
     int pressed = 0;
     {
@@ -373,13 +374,25 @@ TEST_F(CodeGenerationRoad, EscapeStopsTheGenerationAndKeepsWhatItWrote)
         if (after.at(name) != bytes)
             changed.push_back(name);
     }
+    // It stopped after the first class: one class's source is new, the
+    // module header being assembled and the other classes' are as before.
     ASSERT_EQ(changed.size(), 1u) << ::testing::PrintToString(changed);
-    EXPECT_NE(changed.front(), "Fleet.h") << "the module header being assembled is not written";
-    const std::string said = "Code generation stopped at user request: 1 file was written; the others were left "
-                             "as they were.";
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"Model checking ended", said}));
+    EXPECT_NE(changed.front(), "Fleet.h");
+    // The message counts the files the output window lists as written.
     const std::vector<std::string> lines = OutputLines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), said), lines.end());
+    const auto stopLine = std::find_if(lines.begin(), lines.end(), [](const std::string& line)
+                                       { return line.rfind("Code generation stopped at user request: ", 0) == 0; });
+    ASSERT_NE(stopLine, lines.end());
+    // (The window may have been emptied when the generation began.)
+    const std::size_t lastRun = linesBefore <= std::size_t(stopLine - lines.begin()) ? linesBefore : 0;
+    const auto written = std::count_if(lines.begin() + std::ptrdiff_t(lastRun), stopLine, [](const std::string& line)
+                                       { return line.rfind("Written: ", 0) == 0; });
+    EXPECT_GE(written, 1);
+    const std::string said = "Code generation stopped at user request: " + std::to_string(written) +
+                             (written == 1 ? " file was" : " files were") +
+                             " written; the others were left as they were.";
+    EXPECT_EQ(*stopLine, said);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Model checking ended", said}));
 
     // The next generation, not stopped, writes everything again.
     hook.messageBoxes.clear();

@@ -1,6 +1,6 @@
 #include "quilma/commands/CmdChgProjectEntity.h"
 
-#include "quilma/commands/UpdateDiagramsShowing.h"
+#include "quilma/commands/DeletionSupport.h"
 #include "quilma/kernel/QLMType.h"
 
 #include "quilma/commands/ChangeSupport.h"
@@ -322,8 +322,13 @@ void CmdChgProjectEntity::ShowRename()
     {
         if (owner != nullptr && (owner->IsA("QLMState") || owner->IsA("QLMAssociation")))
             RedrawDiagramsOf(owner);
-        else if (auto* type = dynamic_cast<QLMType*>(entity); type != nullptr && m_constructorClass == nullptr)
-            UpdateDiagramsShowingTypeName(type);
+        else if (entity->IsKindOf(RUNTIME_CLASS(QLMType)))
+        {
+            // A type shown in many large diagrams takes a while.
+            DeletionSupport::BeginWaitCursor();
+            RedrawDiagramsOf(entity);
+            DeletionSupport::EndWaitCursor();
+        }
         else
             RedrawDiagramsOf(entity);
         UpdateTreeItem(entity);

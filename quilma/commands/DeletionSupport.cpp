@@ -170,21 +170,21 @@ void FitClassBoxes(const std::vector<QLMKERNELID>& classIds)
             auto* diagram = dynamic_cast<IGraficDoc*>(document);
             if (diagram == nullptr)
                 continue;
-            // Every box of the diagram first, then one update of its views:
-            // each update lays the whole diagram out again.
-            bool fitted = false;
+            // Every box of the diagram first, then what shows them is laid
+            // out again once (not the whole diagram).
+            std::vector<QLMKERNELID> fitted;
             for (QLMKERNELID classId : classIds)
                 if (auto* box = dynamic_cast<COMTClass*>(diagram->FindSymbolOf(classId)))
                 {
                     box->FitToContents();
-                    fitted = true;
+                    fitted.push_back(classId);
                 }
-            if (!fitted)
+            if (fitted.empty())
                 continue;
             diagram->SetModifiedFlag(TRUE);
             // Inside an undo or a redo the views are updated once, when it ends.
             if (!deferred)
-                diagram->UpdateAllViews(1);
+                diagram->RelayoutSymbolsOf(fitted);
         }
 }
 

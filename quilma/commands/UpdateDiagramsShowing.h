@@ -10,10 +10,3 @@
 
 void UpdateDiagramsShowing(QLMKERNELID id);
 
-class QLMType;
-
-// The same diagrams after a type was renamed; in them only what shows its
-// name is laid out again (its symbols, those of the properties typed with it
-// and of the instantiations naming it, and the lines at them), so that the
-// work grows with the type's users, not with the diagrams' size.
-void UpdateDiagramsShowingTypeName(QLMType* type);

@@ -145,15 +145,21 @@ void ShellCommandPorts::UpdateEntitiesDocuments(const std::vector<QLMKERNELID>& 
 {
     for (CGraficDoc* diagram : m_app.GetOpenDiagrams())
     {
-        // Each diagram lays itself out again: the windows repaint between two.
+        // Each diagram lays out again what shows the changed entities (the
+        // whole diagram when it shows none of them: a text elsewhere in it
+        // may name one); the windows repaint between two.
         BusyWork::Breathe();
+        std::vector<QLMKERNELID> shown;
         for (QLMKERNELID id : ids)
             if (diagram->FindSymbolOf(id) != nullptr)
-            {
-                diagram->SetModifiedFlag(TRUE);
-                break;
-            }
-        diagram->UpdateAllViews(LPARAM(1));
+                shown.push_back(id);
+        if (shown.empty())
+        {
+            diagram->UpdateAllViews(LPARAM(1));
+            continue;
+        }
+        diagram->SetModifiedFlag(TRUE);
+        diagram->RelayoutSymbolsOf(shown);
     }
 }
 

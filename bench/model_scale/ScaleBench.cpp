@@ -1,7 +1,8 @@
 // A user's session on a model of 5,000 and of 50,000 classes, in Quilma as
 // the user runs it (offscreen): "Import From Petal File" of the model (a
 // hundred categories, 40 % of the classes derived, 40 % associated with the
-// next, "Hub" the type of an attribute of one class in a hundred), then the
+// next, "Hub" used by one class in a hundred, through an attribute and an
+// association), then the
 // rename of "Hub" on its page with its undo and redo, Select all and Delete
 // in the first category's class diagram (a hundredth of the classes) with
 // its undo and redo, Save Project, Close Project and Open Project. Each step

@@ -264,7 +264,8 @@ void ImportExport::Convert(PtlData* model, QLMKERNELID rootModule, const std::fu
         // A copy: the conversion may not append, but the record stays valid.
         const ClassIntermediarInformation record = m_classes[i];
         ConvertClass(record.object, record.module);
-        progress(int((unsigned long long)(i + 1) * 100 / count));
+        if (progress)
+            progress(int((unsigned long long)(i + 1) * 100 / count));
     }
 }
 

@@ -11,3 +11,21 @@ void AfxLetWindowsRepaint(bool now = false);
 // over them too), then runs the waiting events other than the user's input;
 // the next AfxLetWindowsRepaint counts its 100 ms from here.
 void AfxRepaintWindowsNow();
+
+// Long work the user may stop. While one lives, the waiting events run with
+// the user's input as well, but of that input only Escape reaches the
+// program: it asks the work to stop. The rest of the input is dropped (the
+// work holds the window thread; nothing else may start), and no window
+// closes.
+class AfxStoppableWork
+{
+public:
+    AfxStoppableWork();
+    ~AfxStoppableWork();
+    AfxStoppableWork(const AfxStoppableWork&) = delete;
+    AfxStoppableWork& operator=(const AfxStoppableWork&) = delete;
+
+    // Lets the waiting events run (at most every 100 ms) and answers whether
+    // the user asked the innermost stoppable work to stop.
+    static bool StopAsked();
+};

@@ -62,6 +62,8 @@ public:
     }
     // How far a generation of the whole project is, 0 to 100 (100 ends it).
     virtual void SetProgress(int percent) { (void)percent; }
+    // Whether the user asked the generation of the whole project to stop.
+    virtual bool StopAsked() { return false; }
 
     // ---- what the Visual C++ project synchronisation asks
     // "Choose Directory" preset with the folder: FALSE on Cancel, else TRUE

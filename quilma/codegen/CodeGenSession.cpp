@@ -81,8 +81,9 @@ CodeGenSession::CodeGenSession(QLMProject* project, const CString& baseFolder)
 
 CodeGenSession::~CodeGenSession()
 {
-    for (auto& [path, file] : m_files)
-        Write(CString(path), *file);
+    if (!m_stopped)
+        for (auto& [path, file] : m_files)
+            Write(CString(path), *file);
     if (m_ownRecord != nullptr)
         m_ownRecord->Save();
     g_current = m_previous;
@@ -131,7 +132,8 @@ void CodeGenSession::Close(const CString& path)
     auto found = m_files.find(path.str());
     if (found == m_files.end() || --found->second->holds > 0)
         return;
-    Write(path, *found->second);
+    if (!m_stopped)
+        Write(path, *found->second);
     m_files.erase(found);
 }
 

@@ -53,6 +53,9 @@ public:
     void ReportError(CString& log, const CString& line);
     // The result flag becomes 0.
     void Fail();
+    // The generation stops: the files still being assembled are not written
+    // (they keep what they hold on disk); those written stay.
+    void Stop() { m_stopped = true; }
 
 private:
     struct OpenFile
@@ -70,6 +73,7 @@ private:
     std::map<std::string, std::unique_ptr<OpenFile>> m_files;
     CodeGenSession* m_previous;
     std::unique_ptr<GeneratedFiles> m_ownRecord;
+    bool m_stopped = false;
 };
 
 // The current session, or a session of its own for the entity's project

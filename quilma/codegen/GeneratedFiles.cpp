@@ -103,6 +103,7 @@ std::string GeneratedFiles::Checksum(const std::string& bytes)
 void GeneratedFiles::Note(const CString& path, const std::string& bytes)
 {
     m_noted[path.str()] = Checksum(bytes);
+    ++m_written;
 }
 
 void GeneratedFiles::NoteUnwritten(const CString& path)
@@ -225,6 +226,15 @@ bool GenerationRun::Finish()
     const bool removed = m_files.RemoveStale();
     m_files.Save();
     return removed;
+}
+
+void GenerationRun::Stop()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    g_currentRun = m_previous;
+    m_files.Save();
 }
 
 GenerationRun::~GenerationRun()

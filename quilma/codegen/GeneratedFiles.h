@@ -49,6 +49,8 @@ public:
     // runs, else in the record on disk.
     static void NoteOwnWrite(const CString& baseFolder, const CString& path, const std::string& before,
                              const std::string& after);
+    // How many files were written since the record was read.
+    int WrittenCount() const { return m_written; }
 
     static std::string Checksum(const std::string& bytes);
     // Test seam: a hook answering true makes the removal of that path fail
@@ -64,6 +66,7 @@ private:
     CString m_baseFolder;
     std::map<std::string, std::string> m_recorded;
     std::map<std::string, std::string> m_noted;
+    int m_written = 0;
 };
 
 // A whole generation: while it lives, the sessions note their files in its
@@ -76,6 +79,12 @@ public:
     ~GenerationRun();
     // FALSE when a file no longer generated could not be removed.
     bool Finish();
+    // A generation the user stopped: what it wrote is recorded beside what
+    // the record held, and nothing is removed (what it did not reach is
+    // still the last generation's).
+    void Stop();
+    // How many files it wrote.
+    int WrittenCount() const { return m_files.WrittenCount(); }
     GenerationRun(const GenerationRun&) = delete;
     GenerationRun& operator=(const GenerationRun&) = delete;
 

@@ -180,6 +180,8 @@ void GenerateComposed(QLMComposedModule* module, const CString& folder, CString&
         QLMModule* contained = modules[i];
         if (contained == basicTypes || contained == collectionTypes || contained == garbage)
             continue;
+        if (ProjectCode::Stopped())
+            break;
         if (!CheckName(*session, contained, log))
             continue;
         contained->GenerateCode(folder + "/" + contained->GetName(), log);
@@ -243,6 +245,8 @@ void GenerateBasic(QLMBasicModule* module, const CString& folder, CString& log)
     {
         cls->GenerateCode(folder, log);
         ProjectCode::ClassGenerated();
+        if (ProjectCode::Stopped())
+            break;
     }
 
     header += MakeFileFooter(fileName);

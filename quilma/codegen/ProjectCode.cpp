@@ -41,8 +41,10 @@ struct Progress
     int total = 0;
     int written = 0;
     int shown = -1;
+    bool stopped = false;
 };
 Progress* g_progress = nullptr;
+ProjectCode::Outcome g_lastOutcome;
 
 void ShowProgress(Progress& progress, int percent)
 {
@@ -83,6 +85,7 @@ public:
     }
     ProgressScope(const ProgressScope&) = delete;
     ProgressScope& operator=(const ProgressScope&) = delete;
+    bool Stopped() const { return m_progress.stopped; }
 
 private:
     Progress m_progress;
@@ -94,6 +97,7 @@ namespace ProjectCode
 {
 int Generate(QLMProject* project, const CString& folder, CString& log)
 {
+    g_lastOutcome = Outcome{};
     log += "Generating code for project " + project->GetName() + "\r\n";
     project->SetValue1(1);
     ProgressScope progress(project);
@@ -115,12 +119,23 @@ int Generate(QLMProject* project, const CString& folder, CString& log)
         CodeGenScope session(project);
         if (project->GetRootModule() != nullptr)
             project->GetRootModule()->GenerateCode(folder, log);
-        SupportHeaders::Copy(*session, folder);
+        if (progress.Stopped())
+            session->Stop();
+        else
+            SupportHeaders::Copy(*session, folder);
     }
     if (windows != nullptr)
     {
         ReopenDocuments(windows, ".cpp");
         ReopenDocuments(windows, ".h");
+    }
+    if (progress.Stopped())
+    {
+        // What was written stays and is recorded; nothing else is touched.
+        run.Stop();
+        g_lastOutcome = Outcome{true, run.WrittenCount()};
+        log += "Code generation stopped at user request\r\n";
+        return project->GetValue1();
     }
     // COM component classes write their wrappers (one call per class).
     QLMIdArray& ids = project->GetIdList();
@@ -138,9 +153,20 @@ int Generate(QLMProject* project, const CString& folder, CString& log)
         }
     }
     // A file left behind that no longer compiles with the rest is a failure.
+    g_lastOutcome = Outcome{false, run.WrittenCount()};
     if (!run.Finish())
         project->SetValue1(0);
     return project->GetValue1();
+}
+
+bool Stopped()
+{
+    return g_progress != nullptr && g_progress->stopped;
+}
+
+const Outcome& LastOutcome()
+{
+    return g_lastOutcome;
 }
 
 void ClassGenerated()
@@ -151,5 +177,12 @@ void ClassGenerated()
     // 100 is shown when the whole generation has ended.
     if (g_progress->total > 0)
         ShowProgress(*g_progress, std::min(99, int(g_progress->written * 100LL / g_progress->total)));
+    // The user may stop it between two classes.
+    if (ICodeGenWindows* windows = GetCodeGenWindows(); windows != nullptr && windows->StopAsked())
+    {
+        g_progress->stopped = true;
+        if (CodeGenSession* session = CodeGenSession::GetCurrent())
+            session->Stop();
+    }
 }
 } // namespace ProjectCode

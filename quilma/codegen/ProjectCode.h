@@ -12,6 +12,17 @@ namespace ProjectCode
 {
 int Generate(QLMProject* project, const CString& folder, CString& log);
 // A class written by the running generation of the whole project, counted
-// for its progress (nothing outside one).
+// for its progress (nothing outside one); the user may stop it there.
 void ClassGenerated();
+// Whether the user stopped the running generation: no further class or
+// module is generated, the files being assembled are not written.
+bool Stopped();
+// How the last generation of the whole project ended: stopped by the user
+// or not, and how many files it wrote.
+struct Outcome
+{
+    bool stopped = false;
+    int written = 0;
+};
+const Outcome& LastOutcome();
 } // namespace ProjectCode

@@ -1,5 +1,8 @@
 #include "quilma/commands/CmdChgProjectEntity.h"
 
+#include "quilma/commands/DeletionSupport.h"
+#include "quilma/kernel/QLMType.h"
+
 #include "quilma/commands/ChangeSupport.h"
 #include "quilma/graphics/CObiectGrafic.h"
 #include "quilma/kernel/CGraphicalInfo.h"
@@ -10,6 +13,7 @@
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMSimpleClass.h"
+#include "quilma/kernel/QLMType.h"
 #include "quilma/kernel/NamingRules.h"
 #include "quilma/kernel/Stereotype.h"
 #include "quilma/kernel/StereotypeManager.h"
@@ -322,6 +326,13 @@ void CmdChgProjectEntity::ShowRename()
     {
         if (owner != nullptr && (owner->IsA("QLMState") || owner->IsA("QLMAssociation")))
             RedrawDiagramsOf(owner);
+        else if (entity->IsKindOf(RUNTIME_CLASS(QLMType)))
+        {
+            // A type shown in many large diagrams takes a while.
+            DeletionSupport::BeginWaitCursor();
+            RedrawDiagramsOf(entity);
+            DeletionSupport::EndWaitCursor();
+        }
         else
             RedrawDiagramsOf(entity);
         UpdateTreeItem(entity);

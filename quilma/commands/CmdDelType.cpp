@@ -337,8 +337,7 @@ void CmdDelType::FitBoxesOfRetypedMembers()
             std::find(classes.begin(), classes.end(), user->GetId()) == classes.end())
             classes.push_back(user->GetId());
     }
-    for (QLMKERNELID id : classes)
-        FitClassBoxes(id);
+    FitClassBoxes(classes);
 }
 
 void CmdDelType::TakeOutFrameworkClass(QLMType* type, QLMBasicModule* module)

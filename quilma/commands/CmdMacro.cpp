@@ -1,6 +1,7 @@
 #include "quilma/commands/CmdMacro.h"
 
 #include "quilma/commands/CommandManager.h"
+#include "quilma/commands/MacroProgress.h"
 #include "quilma/commands/PropertiesLock.h"
 #include "quilma/kernel/GarbageCollector.h"
 
@@ -33,12 +34,14 @@ int CmdMacro::Execute()
     {
         PropertiesLock lock;
         CommandManager* manager = RunningManager();
+        MacroProgress progress(int(m_commands.GetCount()));
         POSITION position = m_commands.GetHeadPosition();
         while (position != nullptr)
         {
             CmdCommand* part = m_commands.GetNext(position);
             if (!(manager != nullptr ? manager->RunPart(part) : part->Execute()))
                 result = 0;
+            progress.PartDone();
         }
     }
     SetExecuted();
@@ -50,6 +53,7 @@ int CmdMacro::Unexecute()
     {
         PropertiesLock lock;
         CommandManager* manager = RunningManager();
+        MacroProgress progress(int(m_commands.GetCount()));
         POSITION position = m_commands.GetTailPosition();
         while (position != nullptr)
         {
@@ -58,6 +62,7 @@ int CmdMacro::Unexecute()
                 manager->UndoPart(part);
             else
                 part->Unexecute();
+            progress.PartDone();
         }
     }
     ClearExecuted();

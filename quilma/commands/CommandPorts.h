@@ -117,6 +117,8 @@ public:
     // The wait cursor, shown from Begin to End.
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;
+    // How far long work is, 0 to 100 (100 ends it).
+    virtual void ShowProgress(int percent) { (void)percent; }
 };
 
 // The installed ports; null members are ports not installed. The diagram

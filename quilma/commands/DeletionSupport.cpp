@@ -156,21 +156,35 @@ void FitClassSymbol(QLMKERNELID classId)
         box->FitToContents();
 }
 
-void FitClassBoxes(QLMKERNELID classId)
+void FitClassBoxes(const std::vector<QLMKERNELID>& classIds)
 {
     ICommandApplication* application = GetCommandPorts().application;
-    if (application == nullptr)
+    if (application == nullptr || classIds.empty())
         return;
+    bool deferred = false;
+    for (QLMKERNELID classId : classIds)
+        deferred = DocumentUpdateBatch::Defer(classId) || deferred;
     for (int t = 0; t < application->GetDocTemplateCount(); ++t)
         for (CDocument* document : application->GetDocuments(t))
         {
             auto* diagram = dynamic_cast<IGraficDoc*>(document);
-            auto* box = diagram != nullptr ? dynamic_cast<COMTClass*>(diagram->FindSymbolOf(classId)) : nullptr;
-            if (box == nullptr)
+            if (diagram == nullptr)
                 continue;
-            box->FitToContents();
+            // Every box of the diagram first, then what shows them is laid
+            // out again once (not the whole diagram).
+            std::vector<QLMKERNELID> fitted;
+            for (QLMKERNELID classId : classIds)
+                if (auto* box = dynamic_cast<COMTClass*>(diagram->FindSymbolOf(classId)))
+                {
+                    box->FitToContents();
+                    fitted.push_back(classId);
+                }
+            if (fitted.empty())
+                continue;
             diagram->SetModifiedFlag(TRUE);
-            diagram->UpdateAllViews(1);
+            // Inside an undo or a redo the views are updated once, when it ends.
+            if (!deferred)
+                diagram->RelayoutSymbolsOf(fitted);
         }
 }
 

@@ -161,9 +161,9 @@ void RedrawDiagramsShowing(QLMKERNELID id);
 void UpdateEntityDocuments(QLMKERNELID id);
 // The class's own box in an open diagram fits itself to its members.
 void FitClassSymbol(QLMKERNELID classId);
-// Every open diagram's box of the class fits its texts again (a member's
-// type text changed), and the diagram is redrawn.
-void FitClassBoxes(QLMKERNELID classId);
+// Every open diagram's box of each class fits its texts again (a member's
+// type text changed), and each diagram so changed is redrawn once.
+void FitClassBoxes(const std::vector<QLMKERNELID>& classIds);
 // The properties window shows the entity again (its lists changed).
 void RefreshWindowFor(QLMProjectEntity* entity);
 // The entity becomes the selected one of the active diagram.

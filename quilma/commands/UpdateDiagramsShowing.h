@@ -9,3 +9,4 @@
 #include "quilma/kernel/QLMKernelId.h"
 
 void UpdateDiagramsShowing(QLMKERNELID id);
+

@@ -27,6 +27,7 @@ public:
     // Adds boxes for the module's classes, then lines for its associations,
     // inheritances and derivations; lays out when anything was added.
     void UpdateFromModel() override;
+    void UpdateFromModel(const OwnedEntities& owned) override;
     // A class shown several times is found through its principal box.
     CObiectGrafic* FindSymbolOf(QLMKERNELID id) override;
     // The module's class-diagram entity (none for the predefined types).

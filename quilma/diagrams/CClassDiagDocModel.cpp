@@ -2,6 +2,7 @@
 // and class relations of its module, the principal symbol of a class, the
 // diagram entity and the display settings the symbols ask for.
 
+#include "quilma/diagrams/OwnedEntities.h"
 #include "quilma/diagrams/CClassDiagDoc.h"
 
 #include "quilma/diagrams/CClassDiagGraphicalInfo.h"
@@ -76,7 +77,16 @@ void CClassDiagDoc::UpdateFromModel()
     QLMKernelInterface* kernel = GetKernelInterface();
     if (kernel == nullptr || kernel->GetProject() == nullptr || m_elementId == 0)
         return;
-    const std::unique_ptr<QLMIdArray> ids(kernel->GetAllIds());
+    UpdateFromModel(OwnedEntities(*kernel, m_elementId));
+}
+
+void CClassDiagDoc::UpdateFromModel(const OwnedEntities& owned)
+{
+    QLMKernelInterface* kernel = GetKernelInterface();
+    if (kernel == nullptr || kernel->GetProject() == nullptr || m_elementId == 0)
+        return;
+    // The entities the shown element owns, in the facade's list order.
+    const std::vector<QLMKERNELID>& ids = owned.Of(m_elementId);
     SymbolIndex index = IndexSymbols(m_objects);
     bool added = false;
     // Identifiers the facade does not resolve are skipped quietly.
@@ -91,9 +101,9 @@ void CClassDiagDoc::UpdateFromModel()
     };
     // A class box for the entity: full settings copy, laid out at (10, -10).
     CClassGraphicalInfo* settings = GetClassGraphicalInfo();
-    for (int i = 0; i < ids->GetSize(); ++i)
+    for (std::size_t i = 0; i < ids.size(); ++i)
     {
-        const QLMKERNELID id = (*ids)[i];
+        const QLMKERNELID id = ids[i];
         QLMProjectEntity* entity = candidate(id);
         if (entity == nullptr)
             continue;
@@ -142,9 +152,9 @@ void CClassDiagDoc::UpdateFromModel()
         if (addLabel && line->GetLabel() != nullptr)
             AddObject(line->GetLabel());
     };
-    for (int i = 0; i < ids->GetSize(); ++i)
+    for (std::size_t i = 0; i < ids.size(); ++i)
     {
-        const QLMKERNELID id = (*ids)[i];
+        const QLMKERNELID id = ids[i];
         auto* relation = dynamic_cast<QLMRelation*>(candidate(id));
         if (relation == nullptr)
             continue;

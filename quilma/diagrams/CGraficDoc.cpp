@@ -16,6 +16,7 @@
 #include "quilma/kernel/QLMProject.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <climits>
 #include <functional>
 
@@ -393,6 +394,39 @@ void CGraficDoc::RelayoutAll()
     for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it)
         if ((*it)->IsKindOf(RUNTIME_CLASS(CRelatieGrafica)))
             static_cast<CRelatieGrafica*>(*it)->UpdateEnds();
+}
+
+void CGraficDoc::RelayoutSymbolsOf(const std::vector<QLMKERNELID>& ids)
+{
+    // What RelayoutAll does, in its order, for these symbols alone: each
+    // shape placed at its centre (the labels of the lines at a node too),
+    // then the ends of those lines.
+    std::unordered_set<CObiectGrafic*> shapes;
+    std::unordered_set<CRelatieGrafica*> lines;
+    for (QLMKERNELID id : ids)
+        for (CObiectGrafic* object : SymbolCandidates(id))
+        {
+            if (auto* line = dynamic_cast<CRelatieGrafica*>(object))
+                lines.insert(line);
+            else if (object->IsKindOf(RUNTIME_CLASS(CSimbol)))
+                shapes.insert(object);
+            if (auto* node = dynamic_cast<CNod*>(object))
+                for (CRelatieGrafica* line : node->GetLines())
+                    lines.insert(line);
+        }
+    for (CRelatieGrafica* line : lines)
+        if (line->GetLabel() != nullptr)
+            shapes.insert(line->GetLabel());
+    for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it)
+        if (shapes.count(*it) != 0)
+        {
+            const CPoint centre = (*it)->GetCenter();
+            (*it)->Place(centre.x, centre.y);
+        }
+    for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it)
+        if (auto* line = dynamic_cast<CRelatieGrafica*>(*it); line != nullptr && lines.count(line) != 0)
+            line->UpdateEnds();
+    UpdateAllViews(kLaidOutHint);
 }
 
 void CGraficDoc::AddSymbolAtOrigin(CObiectGrafic* symbol)

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+class OwnedEntities;
 class CDC;
 class CDocGraphicalInfo;
 class CDocSnapshot;
@@ -93,6 +94,9 @@ public:
     // Whole printable pages covering every object.
     virtual CSize GetDiagramSize();
     CObiectGrafic* FindSymbolOf(QLMKERNELID id) override;
+    // The objects whose entity is the identifier, in drawing order (looked
+    // up in the index of the objects by entity).
+    std::vector<CObiectGrafic*> SymbolsOfEntity(QLMKERNELID id);
     void SymbolEntityChanged() override { m_symbolIndexValid = false; }
     void SelectSymbolsOf(QLMKERNELID id) override;
     virtual void SelectInRect(CRect rect, IGraficView* view, CDC* dc);
@@ -119,12 +123,18 @@ public:
         RelayoutHold(const RelayoutHold&) = delete;
         RelayoutHold& operator=(const RelayoutHold&) = delete;
     };
+    void RelayoutSymbolsOf(const std::vector<QLMKERNELID>& ids) override;
+    // The views' update hint of a document that laid out what changed itself.
+    static constexpr LPARAM kLaidOutHint = 2;
     void UpdateProperties() override;
 
     // ---- the model and the layout
     // Brings the diagram in step with the model: here only the layout; the
     // class kind first adds symbols for what the diagram does not show yet.
     virtual void UpdateFromModel();
+    // The same, many diagrams in a row: the model's entities by owner found
+    // once for all of them.
+    virtual void UpdateFromModel(const OwnedEntities& owned);
     // A complete layout from scratch: connected groups of nodes side by side
     // in rows, every polyline with one corner between its nodes.
     virtual void AutoPlace();
@@ -265,6 +275,7 @@ protected:
     // an index of the objects by entity, built on demand and dropped when
     // the objects, their order or a symbol's entity change.
     std::vector<CObiectGrafic*> SymbolCandidates(QLMKERNELID id);
+    void EnsureSymbolIndex();
     void ForgetSymbolIndex() { m_symbolIndexValid = false; }
     // The entity of an identifier when the element this diagram shows owns
     // it directly; null for unknown identifiers and everything else.

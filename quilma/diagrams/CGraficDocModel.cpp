@@ -16,6 +16,11 @@ void CGraficDoc::UpdateFromModel()
     AutoPlace();
 }
 
+void CGraficDoc::UpdateFromModel(const OwnedEntities&)
+{
+    UpdateFromModel();
+}
+
 QLMProjectEntity* CGraficDoc::OwnedByShownElement(QLMKernelInterface* kernel, QLMKERNELID id) const
 {
     QLMProjectEntity* entity = kernel->GetEntity(id);

@@ -10,16 +10,32 @@
 
 #include <algorithm>
 
+void CGraficDoc::EnsureSymbolIndex()
+{
+    if (m_symbolIndexValid)
+        return;
+    m_symbolIndex.clear();
+    for (int i = 0; i < int(m_objects.size()); ++i)
+        m_symbolIndex[m_objects[std::size_t(i)]->GetEntityId()].emplace_back(i, m_objects[std::size_t(i)]);
+    m_symbolIndexValid = true;
+}
+
+std::vector<CObiectGrafic*> CGraficDoc::SymbolsOfEntity(QLMKERNELID id)
+{
+    EnsureSymbolIndex();
+    std::vector<CObiectGrafic*> objects;
+    auto it = m_symbolIndex.find(id);
+    if (it == m_symbolIndex.end())
+        return objects;
+    objects.reserve(it->second.size());
+    for (const auto& [place, object] : it->second)
+        objects.push_back(object);
+    return objects;
+}
+
 std::vector<CObiectGrafic*> CGraficDoc::SymbolCandidates(QLMKERNELID id)
 {
-    if (!m_symbolIndexValid)
-    {
-        m_symbolIndex.clear();
-        for (int i = 0; i < int(m_objects.size()); ++i)
-            m_symbolIndex[m_objects[std::size_t(i)]->GetEntityId()].emplace_back(i,
-                                                                                 m_objects[std::size_t(i)]);
-        m_symbolIndexValid = true;
-    }
+    EnsureSymbolIndex();
     // A class box shows its members; an instantiated class box its derivations.
     std::vector<QLMKERNELID> ids{id};
     QLMKernelInterface* kernel = GetKernelInterface();

@@ -21,6 +21,7 @@ public:
     // Adds a symbol for each sub-module and each use between two shown
     // modules that the diagram lacks; use lines whose use is gone are dropped.
     void UpdateFromModel() override;
+    void UpdateFromModel(const OwnedEntities& owned) override;
     // A diagram opened with use lines whose use is gone drops them.
     BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
     // "Show/Hide entities...": the dialog over this document.

@@ -2,6 +2,7 @@
 // sub-modules and module uses of its composed module, and the use lines it
 // drops when their use is gone.
 
+#include "quilma/diagrams/OwnedEntities.h"
 #include "quilma/diagrams/CModuleDiagDoc.h"
 
 #include "quilma/graphics/COMTModule.h"
@@ -50,6 +51,14 @@ void CModuleDiagDoc::UpdateFromModel()
     QLMKernelInterface* kernel = GetKernelInterface();
     if (kernel == nullptr || kernel->GetProject() == nullptr || m_elementId == 0)
         return;
+    UpdateFromModel(OwnedEntities(*kernel, m_elementId));
+}
+
+void CModuleDiagDoc::UpdateFromModel(const OwnedEntities& owned)
+{
+    QLMKernelInterface* kernel = GetKernelInterface();
+    if (kernel == nullptr || kernel->GetProject() == nullptr || m_elementId == 0)
+        return;
     DropStaleUses();
     std::unordered_map<QLMKERNELID, CNod*> nodes;
     std::unordered_map<QLMKERNELID, bool> shown;
@@ -61,7 +70,8 @@ void CModuleDiagDoc::UpdateFromModel()
         if (auto* node = dynamic_cast<CNod*>(object))
             nodes.emplace(object->GetEntityId(), node);
     }
-    const std::unique_ptr<QLMIdArray> ids(kernel->GetAllIds());
+    // The entities the shown element owns, in the facade's list order.
+    const std::vector<QLMKERNELID>& ids = owned.Of(m_elementId);
     // Identifiers the facade does not resolve are skipped quietly.
     auto candidate = [&](QLMKERNELID id) -> QLMProjectEntity* {
         return shown.find(id) != shown.end() ? nullptr : OwnedByShownElement(kernel, id);
@@ -70,9 +80,9 @@ void CModuleDiagDoc::UpdateFromModel()
     // (the collection instantiations); the user never sees it.
     QLMProjectEntity* garbage = kernel->GetProject()->GetGarbageModule();
     bool added = false;
-    for (int i = 0; i < ids->GetSize(); ++i)
+    for (std::size_t i = 0; i < ids.size(); ++i)
     {
-        const QLMKERNELID id = (*ids)[i];
+        const QLMKERNELID id = ids[i];
         QLMProjectEntity* entity = candidate(id);
         if (entity == nullptr || entity == garbage || !entity->IsA("QLMModule"))
             continue;
@@ -88,9 +98,9 @@ void CModuleDiagDoc::UpdateFromModel()
         auto it = entity != nullptr ? nodes.find(entity->GetId()) : nodes.end();
         return it != nodes.end() ? it->second : nullptr;
     };
-    for (int i = 0; i < ids->GetSize(); ++i)
+    for (std::size_t i = 0; i < ids.size(); ++i)
     {
-        const QLMKERNELID id = (*ids)[i];
+        const QLMKERNELID id = ids[i];
         auto* relation = dynamic_cast<QLMRelation*>(candidate(id));
         if (relation == nullptr || !relation->IsA("QLMModuleUse"))
             continue;

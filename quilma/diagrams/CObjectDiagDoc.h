@@ -35,6 +35,7 @@ public:
     // Objects keep their places: no automatic layout, nothing from the model.
     void AutoPlace() override {}
     void UpdateFromModel() override {}
+    void UpdateFromModel(const OwnedEntities&) override {}
 
     // A new object diagram of a new scenario of the module (32906 of the
     // class and module diagrams); null when no document can be made.

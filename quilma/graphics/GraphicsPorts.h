@@ -262,6 +262,14 @@ public:
         (void)id;
         return FALSE;
     }
+    // The texts of the entities changed and nothing else: the symbols that
+    // may show them and the lines at those are laid out again and the views
+    // redrawn (by default the whole diagram is laid out again).
+    virtual void RelayoutSymbolsOf(const std::vector<QLMKERNELID>& ids)
+    {
+        (void)ids;
+        UpdateAllViews(1);
+    }
     // The symbols of the representation not on show (object diagrams) and
     // what a diagram deletion does with them: the twins of deleted symbols
     // and the lines between their lifelines join it; undo puts them back.

@@ -89,6 +89,16 @@ CString FileNameOf(const CString& path)
 }
 } // namespace
 
+namespace
+{
+// Where each step of an import ends on the progress bar, by the share of the
+// time it takes in a large model.
+constexpr int kReadEnd = 10;
+constexpr int kConvertEnd = 25;
+constexpr int kTreeEnd = 30;
+constexpr int kLayoutEnd = 98;
+} // namespace
+
 ImportExport::ImportExport(QLMKernelInterface* kernel, IImportWindows* windows) : m_kernel(kernel), m_windows(windows)
 {
 }
@@ -110,15 +120,19 @@ void ImportExport::Import(const CString& path)
     }
     m_fileName = FileNameOf(path);
     {
+        // The bar runs once from 0 to 100 over the steps in turn, each its
+        // stretch: the read, the classes, the model tree, the diagrams.
         IImportWindows* windows = m_windows;
         const auto progress = [windows](int percent)
         {
             if (windows != nullptr)
                 windows->SetProgress(percent);
         };
+        const auto within = [progress](int from, int to)
+        { return [progress, from, to](int percent) { progress(from + (to - from) * percent / 100); }; };
         // A failed read is told with the rest of what went wrong, in one box.
         CString failure;
-        std::unique_ptr<PtlFile> tree = ReadTree(file, progress, failure);
+        std::unique_ptr<PtlFile> tree = ReadTree(file, within(0, kReadEnd), failure);
         const QLMKERNELID root = m_kernel->GetRootModule();
         PtlData* model = FindModel(tree.get());
         if (!failure.IsEmpty())
@@ -141,7 +155,7 @@ void ImportExport::Import(const CString& path)
         }
         if (model != nullptr)
         {
-            Convert(model, root);
+            Convert(model, root, within(kReadEnd, kConvertEnd));
             for (int i = 0; i < tree->GetCount(); ++i)
                 if (PtlObject* object = tree->GetAt(i); object != nullptr && object->GetKind() == "Design")
                 {
@@ -149,8 +163,9 @@ void ImportExport::Import(const CString& path)
                     break;
                 }
             m_kernel->GetTreeLink().Update(root);
+            progress(kTreeEnd);
             if (m_windows != nullptr)
-                m_windows->LayoutAllDiagrams();
+                m_windows->LayoutAllDiagramsWithProgress(within(kTreeEnd, kLayoutEnd));
             if (QLMProject* project = m_kernel->GetProject())
                 project->BroadcastRefresh();
         }
@@ -257,7 +272,7 @@ void ImportExport::NameOtherViews(PtlObject* design)
     }
 }
 
-void ImportExport::Convert(PtlData* model, QLMKERNELID rootModule)
+void ImportExport::Convert(PtlData* model, QLMKERNELID rootModule, const std::function<void(int)>& progress)
 {
     if (AsObject(model, "Class_Category") == nullptr)
         LeftOut(model, "the logical view", "its root is not a class category");
@@ -268,8 +283,8 @@ void ImportExport::Convert(PtlData* model, QLMKERNELID rootModule)
         // A copy: the conversion may not append, but the record stays valid.
         const ClassIntermediarInformation record = m_classes[i];
         ConvertClass(record.object, record.module);
-        if (m_windows != nullptr)
-            m_windows->SetProgress(int((unsigned long long)i * 100 / count));
+        if (progress)
+            progress(int((unsigned long long)(i + 1) * 100 / count));
     }
 }
 

@@ -67,7 +67,8 @@ public:
     // The root category of the first "Design" object, or null.
     static PtlData* FindModel(PtlFile* file);
     // Pass 1 on the root category, then pass 2 on what it collected.
-    void Convert(PtlData* model, QLMKERNELID rootModule);
+    // The classes' progress, 0 to 100, goes to progress when given.
+    void Convert(PtlData* model, QLMKERNELID rootModule, const std::function<void(int)>& progress = {});
     void ConvertCategory(PtlData* category, QLMKERNELID parent);
     void ConvertClass(PtlData* node, QLMKERNELID owner);
     // The entity a "::"-separated name leads to from the project down, a

@@ -8,6 +8,7 @@
 #include "framework/core/CString.h"
 #include "quilma/kernel/QLMKernelId.h"
 
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -91,6 +92,12 @@ public:
     virtual void RegisterDiagramEntity(ImportDocument /*document*/) {}
     // Every open diagram document fills and places itself again from the model.
     virtual void LayoutAllDiagrams() {}
+    // The same, telling its progress (0 to 100, by the diagrams done).
+    virtual void LayoutAllDiagramsWithProgress(const std::function<void(int)>& progress)
+    {
+        LayoutAllDiagrams();
+        progress(100);
+    }
 };
 
 class IProjectFiles;

@@ -9,6 +9,7 @@
 #include "quilma/kernel/QLMKernelId.h"
 
 #include <memory>
+#include <vector>
 
 class CDocument;
 class CObiectGrafic;
@@ -103,6 +104,8 @@ public:
 };
 
 // The open libraries (the application's LibraryManager).
+class QLMProject;
+
 class ILibraryManager
 {
 public:
@@ -112,6 +115,8 @@ public:
     virtual QLMProjectEntity* FindLibraryForId(QLMKERNELID id) = 0;
     // Appends the identifier list of every open library, in the manager's order.
     virtual void AppendLibraryIds(CArray<QLMKERNELID, QLMKERNELID>& ids) = 0;
+    // Appends the project of every open library, in the same order.
+    virtual void AppendLibraryProjects(std::vector<QLMProject*>& projects) { (void)projects; }
     // Links every library the open project uses (opening their diagram
     // documents); FALSE when one cannot be linked, after saying why.
     virtual BOOL LinkLibraries() = 0;

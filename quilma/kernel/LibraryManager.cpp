@@ -320,6 +320,15 @@ void LibraryManager::AppendLibraryIds(CArray<QLMKERNELID, QLMKERNELID>& ids)
     }
 }
 
+void LibraryManager::AppendLibraryProjects(std::vector<QLMProject*>& projects)
+{
+    for (int i = 0; i < GetCount(); ++i)
+    {
+        if (QLMProject* project = GetAt(i)->GetProjectEntity())
+            projects.push_back(project);
+    }
+}
+
 BOOL LibraryManager::LinkLibraries()
 {
     QLMKernelInterface* kernel = GetKernelInterface();

@@ -35,6 +35,7 @@ public:
     // ---- ILibraryManager
     QLMProjectEntity* FindLibraryForId(QLMKERNELID id) override;
     void AppendLibraryIds(CArray<QLMKERNELID, QLMKERNELID>& ids) override;
+    void AppendLibraryProjects(std::vector<QLMProject*>& projects) override;
     // The open project's libraries, with their documents.
     BOOL LinkLibraries() override;
     bool Accept(Visitor* visitor) override;

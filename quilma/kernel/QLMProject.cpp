@@ -186,6 +186,10 @@ void QLMProject::SortIdList()
 {
     SortIds(m_idList.GetData(), std::size_t(m_idList.GetSize()));
     // Sorted, the list's order is the identifiers' order; later ones follow.
+    for (int i = 0; i < int(m_idList.GetSize()); ++i)
+        if (QLMProjectEntity* entity = m_idMap.Find(m_idList[i]))
+            entity->SetRegistryPlace(m_idList[i]);
+    m_nextEntityPlace = 1ull << 32;
     for (auto& [name, entries] : m_typesByName)
     {
         for (IndexedType& entry : entries)
@@ -210,6 +214,23 @@ void QLMProject::IndexType(QLMProjectEntity* entity)
     if (!added)
         return;
     m_typesByName[indexed->second].push_back(IndexedType{static_cast<QLMType*>(entity), m_nextPlace++});
+}
+
+void QLMProject::Listed(QLMProjectEntity* entity)
+{
+    entity->SetRegistryPlace(m_nextEntityPlace++);
+    IndexType(entity);
+    if (entity->IsA("QLMInstantiatedClass"))
+        m_instantiations.insert(entity);
+    else if (entity->IsA("QLMObject"))
+        m_objects.insert(entity);
+}
+
+void QLMProject::Unlisted(QLMProjectEntity* entity)
+{
+    UnindexType(entity);
+    m_instantiations.erase(entity);
+    m_objects.erase(entity);
 }
 
 void QLMProject::UnindexType(const QLMProjectEntity* entity)
@@ -600,7 +621,7 @@ QLMKERNELID QLMProject::RegisterEntity(QLMProjectEntity* entity)
     if (!m_idMap.Add(id, entity))
         return id;
     m_idList.Add(id);
-    IndexType(entity);
+    Listed(entity);
     if (entity->ShowInTree())
     {
         if (QLMKernelInterface* kernel = GetKernelInterface())
@@ -615,7 +636,7 @@ void QLMProject::UnregisterEntity(QLMKERNELID id, bool destroying)
         return;
     QLMProjectEntity* entity = nullptr;
     if (m_idMap.Lookup(id, entity))
-        UnindexType(entity);
+        Unlisted(entity);
     m_idMap.Remove(id);
     // An identifier is listed once. Undo removes the newest, at the end; a
     // deletion in the order of creation removes the oldest left, near the
@@ -658,7 +679,7 @@ void QLMProject::RegisterOldEntity(QLMProjectEntity* entity)
         return;
     }
     m_idList.Add(id);
-    IndexType(entity);
+    Listed(entity);
 }
 
 QLMProjectEntity* QLMProject::GetEntity(QLMKERNELID id)

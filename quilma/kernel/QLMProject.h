@@ -15,6 +15,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class CObList;
@@ -157,6 +158,10 @@ public:
     // stereotype outside its scope.
     CObList* GetStereotypeUsers(Stereotype* stereotype);
     QLMIdArray& GetIdList() { return m_idList; }
+    // The registered instantiated classes and scenario objects: besides the
+    // properties typed with it, the entities a type may have as clients.
+    const std::unordered_set<QLMProjectEntity*>& GetRegisteredInstantiations() const { return m_instantiations; }
+    const std::unordered_set<QLMProjectEntity*>& GetRegisteredObjects() const { return m_objects; }
     // Sorts the identifier list by identifier (after a load).
     void SortIdList();
     // Room for count more identifiers, so registering that many (a load's
@@ -313,6 +318,14 @@ private:
     std::unordered_map<const QLMProjectEntity*, std::string> m_indexedTypes;
     unsigned long long m_nextPlace = 1ull << 32;
 
+    unsigned long long m_nextEntityPlace = 1ull << 32;
+    std::unordered_set<QLMProjectEntity*> m_instantiations;
+    std::unordered_set<QLMProjectEntity*> m_objects;
+
     void IndexType(QLMProjectEntity* entity);
     void UnindexType(const QLMProjectEntity* entity);
+    // Files a newly listed entity: its place, its name when a type, its kind
+    // when a client kind; Unlisted forgets it again.
+    void Listed(QLMProjectEntity* entity);
+    void Unlisted(QLMProjectEntity* entity);
 };

@@ -180,6 +180,12 @@ protected:
     // The owner as stored, whatever GetOwner answers in a subclass.
     QLMProjectEntity* GetStoredOwner() const { return m_owner; }
 
+public:
+    // Where the registry lists the entity: places grow along its identifier
+    // list (set by the project that registers it).
+    unsigned long long GetRegistryPlace() const { return m_registryPlace; }
+    void SetRegistryPlace(unsigned long long place) { m_registryPlace = place; }
+
 private:
     QLMKERNELID m_id = 0;
     QLMProjectEntity* m_owner = nullptr;
@@ -189,6 +195,7 @@ private:
     BOOL m_hasProperties = TRUE;
     BOOL m_hasDiagramRepresentation = TRUE;
     unsigned m_claimedInRead = 0; // the number of the read that last claimed it
+    unsigned long long m_registryPlace = 0;
     CString m_text;
     QLMEntityArray m_children;
     Stereotype* m_stereotype = nullptr;

@@ -297,6 +297,8 @@ void QLMProject::TakeRegisteredEntities(QLMEntityArray& entities)
     m_idList.RemoveAll();
     m_typesByName.clear();
     m_indexedTypes.clear();
+    m_instantiations.clear();
+    m_objects.clear();
 }
 
 // ---- predefined types --------------------------------------------------------------

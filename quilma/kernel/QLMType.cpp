@@ -11,7 +11,11 @@
 #include "quilma/kernel/QLMObject.h"
 #include "quilma/kernel/QLMProperty.h"
 
+#include <algorithm>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 IMPLEMENT_RUNTIMECLASS(QLMType, QLMDiagramEntity, 1, nullptr)
 
@@ -81,20 +85,87 @@ BOOL QLMType::Rename(const CString& name)
     return TRUE;
 }
 
+namespace
+{
+// The registries the facade lists identifiers from (GetAllIds), in its
+// order: the open project's, then each open library's.
+std::vector<QLMProject*> ListedRegistries(QLMKernelInterface& kernel)
+{
+    std::vector<QLMProject*> registries{kernel.GetProject()};
+    if (ILibraryManager* libraries = kernel.GetLibraryManager())
+        libraries->AppendLibraryProjects(registries);
+    return registries;
+}
+
+// The entities among the candidates that the facade lists (each once), in
+// the order it lists them: registry by registry, each in its list's order.
+std::vector<QLMProjectEntity*> InListingOrder(QLMKernelInterface& kernel, const std::vector<QLMProject*>& registries,
+                                              std::vector<QLMProjectEntity*> candidates)
+{
+    std::unordered_map<WORD, std::size_t> rankOfNumber;
+    for (std::size_t i = registries.size(); i-- > 0;)
+        rankOfNumber[::GetLibraryNumber(registries[i]->GetId())] = i;
+    struct Listed
+    {
+        std::size_t rank;
+        unsigned long long place;
+        QLMProjectEntity* entity;
+    };
+    std::vector<Listed> listed;
+    std::unordered_set<QLMProjectEntity*> seen;
+    for (QLMProjectEntity* entity : candidates)
+    {
+        const QLMKERNELID id = entity->GetId();
+        const auto rank = rankOfNumber.find(::GetLibraryNumber(id));
+        if (id == 0 || rank == rankOfNumber.end() || kernel.GetEntity(id) != entity || !seen.insert(entity).second)
+            continue;
+        listed.push_back({rank->second, entity->GetRegistryPlace(), entity});
+    }
+    std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b)
+              { return a.rank != b.rank ? a.rank < b.rank : a.place < b.place; });
+    std::vector<QLMProjectEntity*> entities;
+    entities.reserve(listed.size());
+    for (const Listed& entry : listed)
+        entities.push_back(entry.entity);
+    return entities;
+}
+} // namespace
+
 BOOL QLMType::GetClients(QLMEntityArray& clients, CDWordArray& kinds)
 {
     QLMKernelInterface* kernel = GetKernelInterface();
     if (kernel == nullptr || kernel->GetProject() == nullptr)
         return TRUE;
-    std::unique_ptr<QLMIdArray> ids(kernel->GetAllIds());
-    QLMKERNELID previous = 0;
-    for (int i = 0; i < int(ids->GetSize()); ++i)
+    // The entities that can be clients come from the indexes that hold them:
+    // the properties typed with this type, the registered instantiations and
+    // objects, and (for a library class) the registered relations; they are
+    // then taken in the order of the facade's identifier list, as a walk
+    // over that list would meet them.
+    const std::vector<QLMProject*> registries = ListedRegistries(*kernel);
+    std::vector<QLMProjectEntity*> candidates;
+    for (QLMProperty* property : QLMProperty::TypedWith(this))
+        candidates.push_back(property);
+    for (QLMProject* registry : registries)
     {
-        const QLMKERNELID id = (*ids)[i];
-        QLMProjectEntity* entity = kernel->GetEntity(id);
-        if (entity == nullptr || id == previous)
-            continue;
-        previous = id;
+        candidates.insert(candidates.end(), registry->GetRegisteredInstantiations().begin(),
+                          registry->GetRegisteredInstantiations().end());
+        candidates.insert(candidates.end(), registry->GetRegisteredObjects().begin(),
+                          registry->GetRegisteredObjects().end());
+    }
+    const bool boundLibraryClass = IsBoundLibraryClass() != FALSE;
+    if (boundLibraryClass)
+    {
+        // A library class's relations live in the open project's list.
+        for (QLMProject* registry : registries)
+        {
+            QLMIdArray& ids = registry->GetIdList();
+            for (int i = 0; i < int(ids.GetSize()); ++i)
+                if (auto* relation = dynamic_cast<QLMRelation*>(kernel->GetEntity(ids[i])))
+                    candidates.push_back(relation);
+        }
+    }
+    for (QLMProjectEntity* entity : InListingOrder(*kernel, registries, std::move(candidates)))
+    {
         if (entity->IsA("QLMProperty"))
         {
             auto* property = static_cast<QLMProperty*>(entity);
@@ -134,9 +205,8 @@ BOOL QLMType::GetClients(QLMEntityArray& clients, CDWordArray& kinds)
                 kinds.Add(IDS_CLIENT_OBJECT);
             }
         }
-        else if (IsBoundLibraryClass())
+        else if (boundLibraryClass)
         {
-            // A library class's relations live in the open project's list.
             auto* relation = dynamic_cast<QLMRelation*>(entity);
             if (relation != nullptr && relation->GetProject() == GetProject())
                 AppendRelationClient(relation, clients, kinds);

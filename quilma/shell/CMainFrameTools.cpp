@@ -3,7 +3,9 @@
 #include "quilma/shell/CMainFrame.h"
 
 #include "framework/ui/Cursors.h"
+#include "framework/ui/LongWork.h"
 #include "framework/ui/ModalHook.h"
+#include "quilma/codegen/ProjectCode.h"
 #include "quilma/dialogs/COstrel.h"
 #include "quilma/dialogs/COutputBar.h"
 #include "quilma/dialogs/DLGCodeGeneration.h"
@@ -90,10 +92,22 @@ void CMainFrame::OnAutomaticCodeGeneration()
     CString log;
     int generated = 0;
     {
+        // Escape stops it after the file being written (taken from the start).
+        AfxStoppableWork stoppable;
         BusyWork busy;
         generated = kernel->GenerateCode(log);
     }
-    if (generated != 0)
+    const ProjectCode::Outcome& outcome = ProjectCode::LastOutcome();
+    if (outcome.stopped)
+    {
+        CString text;
+        text.Format("Code generation stopped at user request: %d %s written; the others were left as they were.",
+                    outcome.written, outcome.written == 1 ? "file was" : "files were");
+        if (COstrel* output = GetOutputCtrl())
+            output->AddText(text, 0, 0);
+        AfxMessageBox(text, MB_ICONINFORMATION);
+    }
+    else if (generated != 0)
         AfxMessageBox("Code generation ended. See log for details.", MB_ICONINFORMATION);
     else
         AfxMessageBox("Code generation ended with errors. See log for details.", MB_ICONERROR);

@@ -145,6 +145,9 @@ BOOL CProjectList::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UIN
         return FALSE;
     // No in-place label editing: names change through the properties.
     ModifyStyle(TVS_EDITLABELS, 0);
+    // Nothing here takes an item's deletion notice; a closing project's tree
+    // of every entity then goes without one per item.
+    SetNotifyDeletions(FALSE);
     BuildImageList();
     return TRUE;
 }

@@ -18,6 +18,7 @@
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/CPropertiesObject.h"
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -188,7 +189,8 @@ public:
     // class box or any other symbol; else the last reference box; null.
     CObiectGrafic* FindSymbol(QLMKERNELID id) const;
     // Every open diagram fills and places itself again from the model.
-    void LayoutAllDiagrams();
+    // Telling its progress (0 to 100, by the diagrams done) when asked.
+    void LayoutAllDiagrams(const std::function<void(int)>& progress = {});
     // Every open diagram arranges itself; its visible views show the result.
     void ArrangeAllDiagrams();
     // The folder of the shipped data (libraries, the component import's

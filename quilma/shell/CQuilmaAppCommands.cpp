@@ -5,11 +5,11 @@
 
 #include "framework/core/PathUtil.h"
 #include "framework/ui/CCmdUI.h"
-#include "framework/ui/Cursors.h"
 #include "quilma/diagrams/CGraficDoc.h"
 #include "quilma/dialogs/DLGCommandList.h"
 #include "quilma/graphics/COMTClass.h"
 #include "framework/core/Assert.h"
+#include "quilma/shell/BusyWork.h"
 #include "quilma/shell/CMainFrame.h"
 #include "quilma/shell/ShellStrings.h"
 
@@ -28,8 +28,9 @@ void ToolsFollowActiveView(CWnd* main)
 
 void CQuilmaApp::OnEditUndo()
 {
-    // A large step takes a while: the busy cursor shows meanwhile.
-    CWaitCursor wait;
+    // A large step takes a while: the busy cursor and its progress show
+    // meanwhile, and the windows repaint.
+    BusyWork busy;
     const int done = m_commandManager.Undo();
     ASSERT(done != 0);
     (void)done;
@@ -38,8 +39,9 @@ void CQuilmaApp::OnEditUndo()
 
 void CQuilmaApp::OnEditRedo()
 {
-    // A large step takes a while: the busy cursor shows meanwhile.
-    CWaitCursor wait;
+    // A large step takes a while: the busy cursor and its progress show
+    // meanwhile, and the windows repaint.
+    BusyWork busy;
     const int done = m_commandManager.Redo();
     ASSERT(done != 0);
     (void)done;
@@ -54,7 +56,7 @@ void CQuilmaApp::OnEditUndoList()
     if (dialog.DoModal() != IDOK)
         return;
     ASSERT(dialog.GetSelectedCount() != 0);
-    CWaitCursor wait;
+    BusyWork busy;
     if (dialog.GetSelectedCount() > 0)
         m_commandManager.UndoMultiple(dialog.GetSelectedCount());
     ToolsFollowActiveView(m_pMainWnd);
@@ -68,7 +70,7 @@ void CQuilmaApp::OnEditRedoList()
     if (dialog.DoModal() != IDOK)
         return;
     ASSERT(dialog.GetSelectedCount() != 0);
-    CWaitCursor wait;
+    BusyWork busy;
     if (dialog.GetSelectedCount() > 0)
         m_commandManager.RedoMultiple(dialog.GetSelectedCount());
     ToolsFollowActiveView(m_pMainWnd);
@@ -114,9 +116,9 @@ CObiectGrafic* CQuilmaApp::FindSymbol(QLMKERNELID id) const
 {
     CObiectGrafic* found = nullptr;
     for (CGraficDoc* diagram : GetOpenDiagrams())
-        for (CObiectGrafic* symbol : diagram->GetObjectArray())
+        for (CObiectGrafic* symbol : diagram->SymbolsOfEntity(id))
         {
-            if (symbol == nullptr || symbol->GetEntityId() != id)
+            if (symbol == nullptr)
                 continue;
             found = symbol;
             auto* box = dynamic_cast<COMTClass*>(symbol);

@@ -938,6 +938,8 @@ BOOL CQuilmaApp::CloseProject()
             break;
         }
     }
+    // A large project takes a moment to close: the busy cursor meanwhile.
+    BusyWork busy;
     m_properties.Lock(TRUE);
     CloseAllDocuments(FALSE);
     m_properties.Unlock();

@@ -2,6 +2,7 @@
 
 #include "framework/ui/CDocTemplate.h"
 #include "framework/ui/CDocument.h"
+#include "framework/ui/LongWork.h"
 #include "framework/ui/ModalHook.h"
 #include "quilma/diagrams/CGraficDoc.h"
 #include "quilma/diagrams/DiagramPlacement.h"
@@ -98,6 +99,11 @@ void ShellCodeGenWindows::ReportLine(const CString& text, CodeGenIcon icon)
 void ShellCodeGenWindows::SetProgress(int percent)
 {
     BusyWork::SetProgress(percent);
+}
+
+bool ShellCodeGenWindows::StopAsked()
+{
+    return AfxStoppableWork::StopAsked();
 }
 
 BOOL ShellCodeGenWindows::ChooseDirectory(CString& folder)

@@ -24,6 +24,8 @@ public:
     void ShowMessage(const CString& text, CodeGenIcon icon) override;
     void ReportLine(const CString& text, CodeGenIcon icon) override;
     void SetProgress(int percent) override;
+    // Escape during the generation (see AfxStoppableWork).
+    bool StopAsked() override;
     BOOL ChooseDirectory(CString& folder) override;
     BOOL AskYesNo(const CString& text) override;
     BOOL PlaceClassEntity(CGraficDoc* document, QLMKERNELID cls, CPoint clientPoint) override;

@@ -8,6 +8,7 @@
 #include "quilma/diagrams/CGraficDoc.h"
 #include "quilma/diagrams/ui/CGraficView.h"
 #include "quilma/kernel/QLMProjectEntity.h"
+#include "quilma/shell/BusyWork.h"
 #include "quilma/shell/CQuilmaApp.h"
 #include "quilma/shell/MainFrameCalls.h"
 
@@ -144,13 +145,21 @@ void ShellCommandPorts::UpdateEntitiesDocuments(const std::vector<QLMKERNELID>& 
 {
     for (CGraficDoc* diagram : m_app.GetOpenDiagrams())
     {
+        // Each diagram lays out again what shows the changed entities (the
+        // whole diagram when it shows none of them: a text elsewhere in it
+        // may name one); the windows repaint between two.
+        BusyWork::Breathe();
+        std::vector<QLMKERNELID> shown;
         for (QLMKERNELID id : ids)
             if (diagram->FindSymbolOf(id) != nullptr)
-            {
-                diagram->SetModifiedFlag(TRUE);
-                break;
-            }
-        diagram->UpdateAllViews(LPARAM(1));
+                shown.push_back(id);
+        if (shown.empty())
+        {
+            diagram->UpdateAllViews(LPARAM(1));
+            continue;
+        }
+        diagram->SetModifiedFlag(TRUE);
+        diagram->RelayoutSymbolsOf(shown);
     }
 }
 
@@ -169,12 +178,24 @@ int ShellCommandPorts::MessageBox(const CString& text, UINT type)
     return AfxMessageBox(text, type);
 }
 
+ShellCommandPorts::ShellCommandPorts(CQuilmaApp& app) : m_app(app) {}
+
+ShellCommandPorts::~ShellCommandPorts() = default;
+
 void ShellCommandPorts::BeginWaitCursor()
 {
+    m_busy.push_back(std::make_unique<BusyWork>());
 }
 
 void ShellCommandPorts::EndWaitCursor()
 {
+    if (!m_busy.empty())
+        m_busy.pop_back();
+}
+
+void ShellCommandPorts::ShowProgress(int percent)
+{
+    BusyWork::SetProgress(percent);
 }
 
 void ShellCommandPorts::SetProjectModified()

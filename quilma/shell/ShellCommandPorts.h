@@ -5,6 +5,10 @@
 
 #include "quilma/commands/CommandPorts.h"
 
+#include <memory>
+#include <vector>
+
+class BusyWork;
 class CQuilmaApp;
 
 class ShellCommandPorts : public ICommandOutput,
@@ -15,7 +19,8 @@ class ShellCommandPorts : public ICommandOutput,
                           public ICommandDialogs
 {
 public:
-    explicit ShellCommandPorts(CQuilmaApp& app) : m_app(app) {}
+    explicit ShellCommandPorts(CQuilmaApp& app);
+    ~ShellCommandPorts() override;
 
     // ---- output
     void ShowOutputBar() override;
@@ -46,9 +51,13 @@ public:
     void SetProjectModified() override;
     // ---- dialogs
     int MessageBox(const CString& text, UINT type) override;
+    // The wait cursor as the program's long work shows it: the windows
+    // repaint and the progress bar moves while it lasts.
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
+    void ShowProgress(int percent) override;
 
 private:
     CQuilmaApp& m_app;
+    std::vector<std::unique_ptr<BusyWork>> m_busy;
 };

@@ -15,6 +15,7 @@
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMTemplateClass.h"
+#include "quilma/diagrams/OwnedEntities.h"
 #include "quilma/shell/BusyWork.h"
 #include "quilma/shell/CMainFrame.h"
 #include "quilma/shell/CQuilmaApp.h"
@@ -252,9 +253,10 @@ void ShellImportWindows::ArrangeDiagrams(const std::set<QLMKERNELID>& touchedMod
 
 void ShellImportWindows::Relayout(const std::set<QLMKERNELID>& touchedModules, const std::set<QLMKERNELID>& classes)
 {
+    const OwnedEntities owned(m_app.GetKernel());
     for (CGraficDoc* diagram : ReachedDiagrams(touchedModules, classes))
     {
-        diagram->UpdateFromModel();
+        diagram->UpdateFromModel(owned);
         diagram->UpdateAllViews(0);
     }
 }
@@ -273,6 +275,11 @@ void ShellImportWindows::RegisterDiagramEntity(ImportDocument document)
 void ShellImportWindows::LayoutAllDiagrams()
 {
     m_app.LayoutAllDiagrams();
+}
+
+void ShellImportWindows::LayoutAllDiagramsWithProgress(const std::function<void(int)>& progress)
+{
+    m_app.LayoutAllDiagrams(progress);
 }
 
 // The application lists reported files on the files page as the model's own

@@ -54,6 +54,7 @@ public:
     ImportDocument NewModuleDiagram() override;
     void RegisterDiagramEntity(ImportDocument document) override;
     void LayoutAllDiagrams() override;
+    void LayoutAllDiagramsWithProgress(const std::function<void(int)>& progress) override;
 
     // The project bar's files page (nothing before the main frame has one).
     void AddHeaderFile(const CString& fileName, QLMProjectEntity* entity) override;

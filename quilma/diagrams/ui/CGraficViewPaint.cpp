@@ -222,7 +222,9 @@ void CGraficView::OnUpdate(CView* pSender, LPARAM lHint, CObject*)
     UpdateScrollSizes();
     if (pSender == nullptr)
     {
-        if (CGraficDoc* doc = GetGraficDoc())
+        // A document that laid out what changed asks for the drawing alone.
+        CGraficDoc* doc = GetGraficDoc();
+        if (doc != nullptr && lHint != CGraficDoc::kLaidOutHint)
             doc->RelayoutForViews();
         Invalidate(FALSE);
     }

@@ -14,6 +14,7 @@
 #include "quilma/kernel/QLMTemplateClass.h"
 #include "tests/TestPaths.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -560,15 +561,19 @@ TEST_F(PetalConvert, HostileFilesEndWithWhatWasReadAndTheModelsOwnRefusals)
     EXPECT_EQ(ClassNamed("Deepest"), nullptr);
 }
 
-TEST_F(PetalConvert, ProgressRunsFromTheReadThroughTheClassesToItsRemoval)
+TEST_F(PetalConvert, ProgressRunsOnceFromTheReadThroughTheClassesAndTheDiagramsToItsEnd)
 {
     Import(File(Category("Logical View", {Class("A"), Class("B")})));
     ASSERT_FALSE(windows.progress.empty());
     EXPECT_EQ(windows.progress.front(), 0);
     EXPECT_EQ(windows.progress.back(), 100);
-    // The second pass reports 0 and 50 for its two classes before the end.
-    const std::vector<int> tail(windows.progress.end() - 3, windows.progress.end());
-    EXPECT_EQ(tail, (std::vector<int>{0, 50, 100}));
+    // It never goes back: each step has its stretch of the bar.
+    EXPECT_TRUE(std::is_sorted(windows.progress.begin(), windows.progress.end()))
+        << ::testing::PrintToString(windows.progress);
+    // The two classes end their stretch at 17 and 25, the model tree at 30,
+    // the diagrams' layout at 98, before the end.
+    const std::vector<int> tail(windows.progress.end() - 5, windows.progress.end());
+    EXPECT_EQ(tail, (std::vector<int>{17, 25, 30, 98, 100}));
 }
 
 TEST(PetalTypes, StandardTypesAndMultiplicities)

@@ -372,6 +372,37 @@ TEST_F(ElementRulesTest, ObjectsOfAClassAreItsClients)
     (void)ofNothing;
 }
 
+// The clients come in the order of the registry's list: one that leaves it
+// and comes back (as an undo puts it back) comes last; a deleted one kept
+// for undo is none.
+TEST_F(ElementRulesTest, ClientsComeInTheRegistrysOrder)
+{
+    auto* customer = Get<QLMSimpleClass>(kernel->AddClass(shopId, 0, "Customer"));
+    ASSERT_NE(customer, nullptr);
+    total->SetType(customer);
+    QLMMethod* f = Method("f", {"Customer"});
+    QLMParameter* parameter = f->GetParameters()[0];
+    const QLMKERNELID scenario = kernel->AddObjectScenario(shopId);
+    auto* object = Get<QLMObject>(kernel->AddObject(scenario));
+    ASSERT_NE(object, nullptr);
+    object->SetClass(customer);
+    auto clientsOf = [&] {
+        QLMEntityArray clients;
+        CDWordArray kinds;
+        EXPECT_TRUE(customer->GetClients(clients, kinds));
+        std::vector<QLMProjectEntity*> listed;
+        for (int i = 0; i < int(clients.GetSize()); ++i)
+            listed.push_back(clients[i]);
+        return listed;
+    };
+    EXPECT_EQ(clientsOf(), (std::vector<QLMProjectEntity*>{total, parameter, object}));
+    QLMProject* project = kernel->GetProject();
+    project->UnregisterEntity(total->GetId());
+    EXPECT_EQ(clientsOf(), (std::vector<QLMProjectEntity*>{parameter, object}));
+    project->RegisterEntity(total);
+    EXPECT_EQ(clientsOf(), (std::vector<QLMProjectEntity*>{parameter, object, total}));
+}
+
 // The roles among a class's members, its own and inherited, without the
 // attributes and methods beside them.
 TEST_F(ElementRulesTest, AllRolesAreTheRoleMembers)

@@ -11,11 +11,14 @@
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMRole.h"
+#include "quilma/kernel/QLMType.h"
 #include "quilma/ocl/OclConstraintAnalysis.h"
+#include "quilma/shell/BusyWork.h"
 #include "quilma/shell/CMainFrame.h"
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -412,3 +415,76 @@ TEST_F(CodeGenerationRoad, AProjectWithoutItsOptionsFileSaysOnceThatTheDefaultsA
 }
 
 } // namespace
+
+// Escape while the generation runs stops it after the class being written:
+// the files written before stay, the module header and the other classes'
+// files keep what the generation before wrote, nothing is removed, and the
+// message and the output window say how many files were written.
+TEST_F(CodeGenerationRoad, EscapeStopsTheGenerationAndKeepsWhatItWrote)
+{
+    chosenPaths = {(dir / "Fleet").string()};
+    Choose("&Tools", "&Automatic code generation");
+    const fs::path code = dir / "Fleet" / "CodeGen" / "Fleet";
+    const std::map<std::string, std::string> before = Files(code);
+    ASSERT_EQ(before.count("Fleet.h"), 1u);
+    // Every class gains a member, so that each file written again differs.
+    for (const char* name : {"Person", "Car", "Vehicle"})
+    {
+        QLMType* cls = Kernel().GetProject()->FindType(name);
+        ASSERT_NE(cls, nullptr) << name;
+        Kernel().AddAttributeTyped("added", "Integer", cls->GetId());
+    }
+    MarkSaved();
+    hook.messageBoxes.clear();
+    const std::size_t linesBefore = OutputLines().size();
+    // The user presses Escape once the generation's progress shows.
+    int pressed = 0;
+    {
+        QTimer presser;
+        QObject::connect(&presser, &QTimer::timeout, [&] {
+            if (!BusyWork::IsRunning() || frame->GetProgressCtrl() == nullptr)
+                return;
+            ++pressed;
+            QTest::keyClick(frame->GetWidget(), Qt::Key_Escape);
+        });
+        presser.start(0);
+        Choose("&Tools", "&Automatic code generation");
+    }
+    ASSERT_GT(pressed, 0);
+
+    const std::map<std::string, std::string> after = Files(code);
+    std::vector<std::string> changed;
+    for (const auto& [name, bytes] : before)
+    {
+        ASSERT_EQ(after.count(name), 1u) << name << " was removed";
+        if (after.at(name) != bytes)
+            changed.push_back(name);
+    }
+    // It stopped after the first class: one class's source is new, the
+    // module header being assembled and the other classes' are as before.
+    ASSERT_EQ(changed.size(), 1u) << ::testing::PrintToString(changed);
+    EXPECT_NE(changed.front(), "Fleet.h");
+    // The message counts the files the output window lists as written.
+    const std::vector<std::string> lines = OutputLines();
+    const auto stopLine = std::find_if(lines.begin(), lines.end(), [](const std::string& line)
+                                       { return line.rfind("Code generation stopped at user request: ", 0) == 0; });
+    ASSERT_NE(stopLine, lines.end());
+    // (The window may have been emptied when the generation began.)
+    const std::size_t lastRun = linesBefore <= std::size_t(stopLine - lines.begin()) ? linesBefore : 0;
+    const auto written = std::count_if(lines.begin() + std::ptrdiff_t(lastRun), stopLine, [](const std::string& line)
+                                       { return line.rfind("Written: ", 0) == 0; });
+    EXPECT_GE(written, 1);
+    const std::string said = "Code generation stopped at user request: " + std::to_string(written) +
+                             (written == 1 ? " file was" : " files were") +
+                             " written; the others were left as they were.";
+    EXPECT_EQ(*stopLine, said);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Model checking ended", said}));
+
+    // The next generation, not stopped, writes everything again.
+    hook.messageBoxes.clear();
+    Choose("&Tools", "&Automatic code generation");
+    EXPECT_EQ(Messages().back(), "Code generation ended. See log for details.");
+    const std::map<std::string, std::string> whole = Files(code);
+    for (const auto& [name, bytes] : before)
+        EXPECT_NE(whole.at(name), bytes) << name;
+}

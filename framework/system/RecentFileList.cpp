@@ -3,6 +3,7 @@
 #include "framework/core/Assert.h"
 #include "framework/system/AppProfile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -161,7 +162,7 @@ void CRecentFileList::WriteList()
 }
 
 BOOL CRecentFileList::GetDisplayName(CString& strName, int nIndex, LPCTSTR lpszCurDir, int nCurDir,
-                                     BOOL bAtLeastName) const
+                                     BOOL /*bAtLeastName: the name always shows*/) const
 {
     ASSERT(nIndex >= 0 && nIndex < m_nSize);
     if (nIndex < 0 || nIndex >= m_nSize || m_arrNames[std::size_t(nIndex)].IsEmpty())
@@ -179,37 +180,44 @@ BOOL CRecentFileList::GetDisplayName(CString& strName, int nIndex, LPCTSTR lpszC
     if (!current.IsEmpty() && folder == current)
         strName = path.Mid(slash + 1);
     else if (m_nMaxDisplayLength != -1)
-        strName = AfxAbbreviatePath(path, m_nMaxDisplayLength, bAtLeastName);
+        strName = AfxRecentDisplayName(path, m_nMaxDisplayLength);
     else
         strName = path;
     return TRUE;
 }
 
-CString AfxAbbreviatePath(const CString& path, int nMaxLength, BOOL bAtLeastName)
+namespace
 {
-    if (path.GetLength() <= nMaxLength)
-        return path;
-    const std::string& text = path.str();
-    std::size_t last = text.find_last_of('/');
-    std::string name = last == std::string::npos ? text : text.substr(last + 1);
-    std::string root = !text.empty() && text[0] == '/' ? "/" : "";
-    std::string prefix = root + ".../";
 
-    // Keep as many trailing folders as fit after "/.../".
-    std::string tail = name;
-    if (prefix.size() + tail.size() > std::size_t(nMaxLength))
-        return bAtLeastName ? CString(name) : CString();
-    std::size_t end = last;
-    while (end != std::string::npos && end > 0)
-    {
-        std::size_t start = text.find_last_of('/', end - 1);
-        std::size_t from = start == std::string::npos ? 0 : start + 1;
-        std::string candidate = text.substr(from, end - from) + "/" + tail;
-        if (start == std::string::npos || start == 0 ||
-            prefix.size() + candidate.size() > std::size_t(nMaxLength))
-            break;
-        tail = candidate;
-        end = start;
-    }
-    return CString(prefix + tail);
+// The start of each character of a UTF-8 text: bytes that do not continue one.
+std::vector<std::size_t> CharacterStarts(const std::string& text)
+{
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+            starts.push_back(i);
+    return starts;
+}
+
+std::string ShortenedInTheMiddle(const std::string& text, std::size_t most)
+{
+    const std::vector<std::size_t> starts = CharacterStarts(text);
+    if (starts.size() <= most || most < 3)
+        return text;
+    const std::size_t kept = most - 1; // one place for the ellipsis
+    const std::size_t head = kept / 2, tail = kept - head;
+    return text.substr(0, starts[head]) + "\u2026" + text.substr(starts[starts.size() - tail]);
+}
+
+} // namespace
+
+CString AfxRecentDisplayName(const CString& path, int nMaxFolder)
+{
+    const std::string& text = path.str();
+    const std::size_t slash = text.find_last_of('/');
+    if (slash == std::string::npos)
+        return path;
+    const std::string name = text.substr(slash + 1);
+    const std::string folder = slash == 0 ? "/" : text.substr(0, slash);
+    return CString(name + " \u2014 " + ShortenedInTheMiddle(folder, std::size_t(std::max(nMaxFolder, 0))));
 }

@@ -9,7 +9,8 @@
 
 class CAppProfile;
 
-#define AFX_ABBREV_FILENAME_LEN 30
+// The most characters of a folder that a menu entry shows beside its file.
+#define AFX_ABBREV_FILENAME_LEN 60
 
 class CRecentFileList
 {
@@ -35,8 +36,9 @@ public:
     virtual void Remove(int nIndex);
 
     // The text shown for a slot: only the file name when the file lies in the
-    // given current folder, otherwise the path shortened to the display length
-    // ("/.../folder/name.ext"). FALSE for an empty slot.
+    // given current folder, otherwise the name with its folder beside it,
+    // shortened to the display length (AfxRecentDisplayName). FALSE for an
+    // empty slot.
     virtual BOOL GetDisplayName(CString& strName, int nIndex, LPCTSTR lpszCurDir, int nCurDir,
                                 BOOL bAtLeastName = TRUE) const;
 
@@ -67,8 +69,8 @@ protected:
     CAppProfile* m_pProfile = nullptr;
 };
 
-// Shortens a path to at most nMaxLength characters by putting "..." in place
-// of the folders after the root: "/home/anna/models/shop/Shop.prj" becomes
-// "/.../models/shop/Shop.prj" for 25. When not even "/.../name" fits, the
-// name alone when bAtLeastName is set, else an empty text.
-CString AfxAbbreviatePath(const CString& path, int nMaxLength, BOOL bAtLeastName);
+// A file's name with its folder beside it, "Shop.prj — /home/anna/models/shop",
+// so that files of one name in different folders read apart. A folder longer
+// than nMaxFolder characters keeps its start and its end around "…"; a
+// character is never cut in half.
+CString AfxRecentDisplayName(const CString& path, int nMaxFolder);

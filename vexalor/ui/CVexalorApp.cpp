@@ -124,8 +124,7 @@ CMainFrame* CVexalorApp::GetMainFrame() const { return dynamic_cast<CMainFrame*>
 BOOL CVexalorApp::InitInstance()
 {
     SetRegistryKey("Morvent");
-    m_pRecentProjects =
-        std::make_unique<CRecentFileList>(1, "Recent Project List", "Project%d", 4, 30);
+    m_pRecentProjects = std::make_unique<CRecentFileList>(1, "Recent Project List", "Project%d", 4);
     m_pRecentProjects->ReadList();
     LoadStdProfileSettings(4);
 

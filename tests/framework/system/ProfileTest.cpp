@@ -249,26 +249,28 @@ TEST_F(ProfileTest, ADestroyedProfileUninstallsItself)
     EXPECT_EQ(AfxGetAppProfile(), nullptr);
 }
 
-TEST(RecentFileDisplay, NamesAreShortenedToTheDisplayLength)
+TEST(RecentFileDisplay, TheFolderStandsBesideTheNameShortenedInItsMiddle)
 {
     struct Case
     {
         const char* path;
         int max;
-        BOOL atLeastName;
         const char* expected;
     };
     const Case cases[] = {
-        {"/home/anna/a.prj", 30, TRUE, "/home/anna/a.prj"},
-        {"/home/anna/models/shop/Shop.prj", 25, TRUE, "/.../models/shop/Shop.prj"},
-        {"/home/anna/models/shop/Shop.prj", 20, TRUE, "/.../shop/Shop.prj"},
-        {"/home/anna/models/shop/Shop.prj", 13, TRUE, "/.../Shop.prj"},
-        {"/home/anna/models/shop/Shop.prj", 12, TRUE, "Shop.prj"},
-        {"/home/anna/models/shop/Shop.prj", 12, FALSE, ""},
-        {"/a/very-long-folder-name/x.prj", 16, TRUE, "/.../x.prj"},
+        {"/home/anna/a.prj", 30, "a.prj \u2014 /home/anna"},
+        {"/a.prj", 30, "a.prj \u2014 /"},
+        {"a.prj", 30, "a.prj"},
+        // Projects of one name in different folders read apart.
+        {"/home/anna/north/Harbour/Harbour.prj", 30, "Harbour.prj \u2014 /home/anna/north/Harbour"},
+        {"/home/anna/south/Harbour/Harbour.prj", 30, "Harbour.prj \u2014 /home/anna/south/Harbour"},
+        {"/home/anna/models/shop/Shop.prj", 12, "Shop.prj \u2014 /home\u2026s/shop"},
+        // Characters count, not bytes, and none is cut in half.
+        {"/\u65e5\u672c\u65e5\u672c\u65e5\u672c/x.vxl", 5, "x.vxl \u2014 /\u65e5\u2026\u65e5\u672c"},
+        {"/caf\u00e9/a\\b/x.prj", 30, "x.prj \u2014 /caf\u00e9/a\\b"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(AfxAbbreviatePath(c.path, c.max, c.atLeastName), c.expected) << c.path << " " << c.max;
+        EXPECT_EQ(AfxRecentDisplayName(c.path, c.max), c.expected) << c.path << " " << c.max;
 
     CRecentFileList list(0, "Recent File List", "File%d", 4, 20);
     list.Add("/home/anna/models/shop/Shop.prj");
@@ -276,7 +278,7 @@ TEST(RecentFileDisplay, NamesAreShortenedToTheDisplayLength)
     ASSERT_TRUE(list.GetDisplayName(name, 0, "/home/anna/models/shop", 22));
     EXPECT_EQ(name, "Shop.prj");
     ASSERT_TRUE(list.GetDisplayName(name, 0, "/tmp", 4));
-    EXPECT_EQ(name, "/.../shop/Shop.prj");
+    EXPECT_EQ(name, "Shop.prj \u2014 /home/ann\u2026odels/shop") << "the folder shortened to the display length";
     EXPECT_FALSE(list.GetDisplayName(name, 1, "/tmp", 4));
     // A current-folder length past its text stops at the text's end.
     const char folder[] = "/home/anna/models/shop/";

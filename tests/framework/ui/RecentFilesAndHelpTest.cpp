@@ -124,17 +124,17 @@ TEST_F(RecentFilesAndHelp, EntriesReplaceThePlaceholderNewestFirstAndAChoiceOpen
         app.AddToRecentFileList(path);
     const std::vector<std::string> listed{"&Open...",
                                           "-",
-                                          "&1 /.../warehouse/Warehouse.prj",
-                                          "&2 /models/R&&D/b.prj",
-                                          "&3 /models/a.prj",
+                                          "&1 Warehouse.prj \u2014 /home/anna/models/warehouse",
+                                          "&2 b.prj \u2014 /models/R&&D",
+                                          "&3 a.prj \u2014 /models",
                                           "-",
                                           "E&xit"};
     EXPECT_EQ(OpenFileMenu(), listed);
     EXPECT_EQ(OpenFileMenu(), listed) << "opening the menu again lists each entry once";
 
-    Choose("&2 /models/R&&D/b.prj");
+    Choose("&2 b.prj \u2014 /models/R&&D");
     EXPECT_EQ(app.opened, (std::vector<std::string>{"/models/R&D/b.prj"}));
-    EXPECT_EQ(OpenFileMenu()[2], "&1 /models/R&&D/b.prj") << "the opened file moves to the top";
+    EXPECT_EQ(OpenFileMenu()[2], "&1 b.prj \u2014 /models/R&&D") << "the opened file moves to the top";
 }
 
 TEST_F(RecentFilesAndHelp, AnEntryThatFailsToOpenLeavesTheListAndTheLastBringsThePlaceholderBack)
@@ -144,9 +144,9 @@ TEST_F(RecentFilesAndHelp, AnEntryThatFailsToOpenLeavesTheListAndTheLastBringsTh
     app.missing = {"/gone/first.prj", "/gone/second.prj"};
     ASSERT_EQ(OpenFileMenu().size(), 6u);
 
-    Choose("&2 /gone/first.prj");
-    EXPECT_EQ(OpenFileMenu(), (std::vector<std::string>{"&Open...", "-", "&1 /gone/second.prj", "-", "E&xit"}));
-    Choose("&1 /gone/second.prj");
+    Choose("&2 first.prj \u2014 /gone");
+    EXPECT_EQ(OpenFileMenu(), (std::vector<std::string>{"&Open...", "-", "&1 second.prj \u2014 /gone", "-", "E&xit"}));
+    Choose("&1 second.prj \u2014 /gone");
     EXPECT_EQ(OpenFileMenu(), (std::vector<std::string>{"&Open...", "-", "Recent File (grayed)", "-", "E&xit"}));
     EXPECT_EQ(app.opened, (std::vector<std::string>{"/gone/first.prj", "/gone/second.prj"}));
 }

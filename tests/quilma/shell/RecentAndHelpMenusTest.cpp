@@ -3,6 +3,7 @@
 
 #include "AppTestSupport.h"
 
+#include "framework/system/RecentFileList.h"
 #include "framework/ui/HelpWindow.h"
 
 #include "quilma/resources/QuilmaCommands.h"
@@ -27,6 +28,10 @@ protected:
         return nullptr;
     }
     // The File menu's items between its last two separators, as they show.
+    static std::string Shown(const fs::path& project)
+    {
+        return AfxRecentDisplayName(project.c_str(), AFX_ABBREV_FILENAME_LEN).GetString();
+    }
     std::vector<std::string> RecentEntries()
     {
         QMenu* file = TopMenu("&File");
@@ -82,11 +87,13 @@ TEST_F(RecentAndHelpMenus, SavedProjectsAreListedNewestFirstAndAChoiceOpensOne)
     EXPECT_EQ(RecentEntries(), std::vector<std::string>{"Recent File (grayed)"});
     SaveNewProject("P");
     SaveNewProject("Q");
-    EXPECT_EQ(RecentEntries(), (std::vector<std::string>{"&1 /.../Q/Q.prj", "&2 /.../P/P.prj"}));
+    // Each entry names its project and the project's folder beside it.
+    const std::string p = "&2 " + Shown(dir / "P" / "P.prj"), q = "&1 " + Shown(dir / "Q" / "Q.prj");
+    EXPECT_EQ(RecentEntries(), (std::vector<std::string>{q, p}));
 
-    Choose("&File", "&2 /.../P/P.prj");
+    Choose("&File", p);
     EXPECT_STREQ(Kernel().GetProjectName().GetString(), "P");
-    EXPECT_EQ(RecentEntries(), (std::vector<std::string>{"&1 /.../P/P.prj", "&2 /.../Q/Q.prj"}));
+    EXPECT_EQ(RecentEntries(), (std::vector<std::string>{"&1" + p.substr(2), "&2" + q.substr(2)}));
 }
 
 // A Save As that fails (a project file name of 256 characters) lists
@@ -102,7 +109,7 @@ TEST_F(RecentAndHelpMenus, AFailedSaveAsListsNothing)
     MainFrame()->SendMessage(WM_COMMAND, ID_FILE_SAVE_PROJECT_AS, 0);
     AfxPumpMessages();
     ASSERT_EQ(Messages().size(), 1u) << "the save failed";
-    EXPECT_EQ(RecentEntries(), std::vector<std::string>{"&1 /.../P/P.prj"});
+    EXPECT_EQ(RecentEntries(), std::vector<std::string>{"&1 " + Shown(dir / "P" / "P.prj")});
 }
 
 // A recent project whose file is gone: the box says so with the system's

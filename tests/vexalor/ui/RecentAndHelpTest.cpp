@@ -61,6 +61,14 @@ protected:
                     }
         ADD_FAILURE() << "no entry " << text;
     }
+    static std::string Shown(const std::string& project)
+    {
+        return AfxRecentDisplayName(project.c_str(), AFX_ABBREV_FILENAME_LEN).GetString();
+    }
+    static std::string Numbered(int number, const std::string& project)
+    {
+        return "&" + std::to_string(number) + " " + Shown(project);
+    }
     std::string SaveAs(const char* name)
     {
         const std::string path = (m_dir / "work" / name).string();
@@ -79,20 +87,35 @@ TEST_F(RecentAndHelp, RecentProjectsListNewestFirstAndAChosenOneOpens)
     EXPECT_EQ(RecentProjects(), std::vector<std::string>{"Recent Project List (grayed)"});
     const std::string a = SaveAs("a.vxl");
     const std::string b = SaveAs("b.vxl");
-    SaveAs("c.vxl");
-    EXPECT_EQ(RecentProjects(),
-              (std::vector<std::string>{"&1 /.../work/c.vxl", "&2 /.../work/b.vxl", "&3 /.../work/a.vxl"}));
+    const std::string c = SaveAs("c.vxl");
+    const std::string shownA = "&3 " + Shown(a), shownB = "&2 " + Shown(b), shownC = "&1 " + Shown(c);
+    EXPECT_EQ(RecentProjects(), (std::vector<std::string>{shownC, shownB, shownA}));
 
-    ChooseRecentProject("&2 /.../work/b.vxl");
+    ChooseRecentProject(shownB);
     EXPECT_EQ(m_app->GetProjectPath(), CString(b.c_str()));
-    EXPECT_EQ(RecentProjects(),
-              (std::vector<std::string>{"&1 /.../work/b.vxl", "&2 /.../work/c.vxl", "&3 /.../work/a.vxl"}));
+    EXPECT_EQ(RecentProjects(), (std::vector<std::string>{Numbered(1, b), Numbered(2, c), shownA}));
 
     // A project gone from the disk leaves the list after its message.
     std::filesystem::remove(a);
-    ChooseRecentProject("&3 /.../work/a.vxl");
+    ChooseRecentProject(shownA);
     EXPECT_EQ(Messages().back(), a + " not found.");
-    EXPECT_EQ(RecentProjects(), (std::vector<std::string>{"&1 /.../work/b.vxl", "&2 /.../work/c.vxl"}));
+    EXPECT_EQ(RecentProjects(), (std::vector<std::string>{Numbered(1, b), Numbered(2, c)}));
+}
+
+// Projects of one name in different folders read apart: each entry ends with
+// its own folder, however far the start of the path is shortened.
+TEST_F(RecentAndHelp, ProjectsOfOneNameInDifferentFoldersReadApart)
+{
+    for (const char* folder : {"north", "south"})
+        std::filesystem::create_directories(m_dir / "work" / folder);
+    SaveAs("north/Harbour.vxl");
+    SaveAs("south/Harbour.vxl");
+    const std::vector<std::string> entries = RecentProjects();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].rfind("&1 Harbour.vxl \u2014 ", 0), 0u) << entries[0];
+    EXPECT_EQ(entries[1].rfind("&2 Harbour.vxl \u2014 ", 0), 0u) << entries[1];
+    EXPECT_TRUE(entries[0].size() > 6 && entries[0].substr(entries[0].size() - 6) == "/south") << entries[0];
+    EXPECT_TRUE(entries[1].size() > 6 && entries[1].substr(entries[1].size() - 6) == "/north") << entries[1];
 }
 
 TEST_F(RecentAndHelp, HelpIndexSaysWhyAndShiftF1EntersContextHelpUntilEscape)

@@ -12,7 +12,7 @@ PACKAGES=(cmake ninja-build g++ ccache pkg-config
           qt6-base-dev qt6-svg-dev libqscintilla2-qt6-dev
           libclang-14-dev libclang-cpp14 llvm-14-dev clang-14 libclang-rt-14-dev lld-14
           libsqlite3-dev libgtest-dev libgmock-dev
-          fonts-liberation)
+          fonts-liberation desktop-file-utils)
 
 install_packages() {
     local missing=()

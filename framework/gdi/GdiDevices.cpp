@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QGlyphRun>
+#include <QFontMetricsF>
 #include <QPainterPath>
 #include <QSvgGenerator>
 
@@ -316,7 +317,16 @@ void GdiPaint::DrawWithSystemFonts(QPainter& painter, const GdiTextRun& run)
     font.setHintingPreference(QFont::PreferNoHinting);
     painter.setFont(font);
     painter.setPen(ToQColor(run.color));
-    painter.drawText(QPointF(0, run.ascent), GdiFromUtf8(run.text.data(), int(run.text.size())));
+    const QString text = GdiFromUtf8(run.text.data(), int(run.text.size()));
+    // Qt's layout and the engine's measure differ by a little per character;
+    // over a long line that would run past the cell the text was measured
+    // for and be cut off, so the line is fitted to that cell.
+    const qreal natural = QFontMetricsF(font).horizontalAdvance(text);
+    painter.save();
+    if (natural > 0 && run.Width() > 0)
+        painter.scale(qreal(run.Width()) / natural, 1);
+    painter.drawText(QPointF(0, run.ascent), text);
+    painter.restore();
 }
 
 bool GdiClipLong(CPoint& a, CPoint& b, const QRect& area, int& skipped)

@@ -342,4 +342,32 @@ TEST(TextOutput, CharactersTheFaceLacksComeFromASystemFontThatHasThem)
     EXPECT_GT(DarkPixels(drawn, 24, 0, 48, 40), 10);
     EXPECT_NE(first, second) << "two boxes alike";
 }
+
+// A long line with such characters ends where it was measured to end, at
+// every size: a status bar pane sized by the measure shows its last digit
+// whole, and text placed after the line neither overlaps it nor leaves a gap.
+TEST(TextOutput, ALongLineWithCharactersFromASystemFontEndsWhereItWasMeasuredToEnd)
+{
+    if (QFontDatabase::families(QFontDatabase::Japanese).isEmpty() &&
+        QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty())
+        GTEST_SKIP() << "no font with Japanese or Chinese characters on this machine";
+    const char* text = "File: /home/anna/\xe6\x97\xa5\xe6\x9c\xac/hugeJ.h  Line: 145084  Files read: 141  "
+                       "Entities found: 46240";
+    for (int height = -8; height >= -17; --height)
+    {
+        ImageDC image(900, 30);
+        image.Image().fill(Qt::white);
+        LOGFONT lf = Font("MS Sans Serif", height);
+        CFont font;
+        ASSERT_TRUE(font.CreateFontIndirect(&lf));
+        image.dc.SelectObject(&font);
+        image.dc.SetBkMode(TRANSPARENT);
+        const CSize extent = image.dc.GetTextExtent(text);
+        ASSERT_LT(extent.cx + 40, 900);
+        image.dc.TextOut(0, 0, text);
+        const QImage& drawn = image.Image();
+        EXPECT_EQ(DarkPixels(drawn, extent.cx, 0, 900, 30), 0) << height << ": drawn past the measured end";
+        EXPECT_GT(DarkPixels(drawn, extent.cx - 6, 0, extent.cx, 30), 0) << height << ": the last digit ends early";
+    }
+}
 } // namespace

@@ -446,6 +446,14 @@ void CQuilmaApp::OpenDiagramFiles(const CString& folder)
         listed.emplace_back(entry->GetKey(), entry->GetFileName());
     }
     BusyWork::Part opening(kReadingPart, 100);
+    // A refresh walks the whole model: one for the project, not one per diagram.
+    struct Opening
+    {
+        BOOL& flag;
+        const BOOL was;
+        ~Opening() { flag = was; }
+    } openingDiagrams{m_openingProjectDiagrams, m_openingProjectDiagrams};
+    m_openingProjectDiagrams = TRUE;
     std::map<QLMKERNELID, CString> firstOf;
     for (std::size_t i = 0; i < listed.size(); ++i)
     {

@@ -641,7 +641,10 @@ void QLMProject::UnregisterEntity(QLMKERNELID id, bool destroying)
         return;
     QLMProjectEntity* entity = nullptr;
     const bool listed = m_idMap.Lookup(id, entity);
-    const int place = ListPlaceOf(id);
+    // An identifier without a place is not in the list (one unregistered
+    // already, or never listed): nothing there to search.
+    const bool placed = m_listPlaces.count(id) != 0;
+    const int place = placed ? ListPlaceOf(id) : -1;
     m_listPlaces.erase(id);
     if (listed)
         Unlisted(entity);
@@ -651,7 +654,8 @@ void QLMProject::UnregisterEntity(QLMKERNELID id, bool destroying)
     // An identifier is listed once. Undo removes the newest, at the end; a
     // deletion in the order of creation removes the oldest left, near the
     // front: the search walks in from both ends at once.
-    for (int front = 0, back = place >= 0 ? -1 : int(m_idList.GetSize()) - 1; front <= back; ++front, --back)
+    for (int front = 0, back = placed && place < 0 ? int(m_idList.GetSize()) - 1 : -1; front <= back;
+         ++front, --back)
     {
         if (m_idList[back] == id)
         {

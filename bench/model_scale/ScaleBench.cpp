@@ -25,6 +25,7 @@
 
 #include <QApplication>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -58,6 +59,10 @@ template <class Work> void Time(Steps& steps, const char* name, Work&& work)
     const double start = bench::ElapsedSeconds();
     step.seconds = bench::ProcessTime(work);
     step.elapsed = bench::ElapsedSeconds() - start;
+    // With QLM_SCALE_MARKS set each step's span on the monotonic clock, to
+    // cut a profile (perf record -k CLOCK_MONOTONIC) into its steps.
+    if (std::getenv("QLM_SCALE_MARKS") != nullptr)
+        std::fprintf(stderr, "model_scale: %s from %.6f to %.6f\n", name, start, start + step.elapsed);
     watch.Stop();
     step.silence = watch.longest;
     step.ordinary = watch.longestNotBusy;
@@ -181,6 +186,11 @@ int main(int argc, char** argv)
     {
         figures.emplace_back();
         ok = Session(classes, folder, figures.back()) && ok;
+        // The program's peak resident size so far: after the larger session, its own
+        // (the smaller one's memory is freed for it to take again).
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf("model_scale: %d classes: peak resident size %.0f MB\n", classes, double(usage.ru_maxrss) / 1024.0);
         for (const auto& [name, step] : figures.back())
             std::printf("model_scale: %d classes: %-12s %8.3f s (%.3f s on the clock), longest silence %.3f s, "
                         "with the ordinary cursor %.3f s\n",

@@ -11,6 +11,7 @@
 // ten times the model, each step grows at most 12x; the renamed class's
 // users and the deleted category grow tenfold as well, so each step's work
 // is tenfold and a scan of the model per changed entity grows a hundredfold.
+// The 50,000-class session's peak resident size is bounded too.
 #include "quilma/diagrams/CClassDiagDoc.h"
 #include "quilma/diagrams/ui/CGraficView.h"
 #include "quilma/kernel/KernelPorts.h"
@@ -25,6 +26,7 @@
 
 #include <QApplication>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -40,6 +42,10 @@ namespace
 {
 
 constexpr double kGrowthBound = 12.0;
+// The largest session's memory at its peak, in megabytes: what a machine
+// that runs it beside the desktop has for it.
+constexpr int kPeakClasses = 50000;
+constexpr double kPeakBoundMb = 1680.0;
 
 struct Step
 {
@@ -58,6 +64,10 @@ template <class Work> void Time(Steps& steps, const char* name, Work&& work)
     const double start = bench::ElapsedSeconds();
     step.seconds = bench::ProcessTime(work);
     step.elapsed = bench::ElapsedSeconds() - start;
+    // With QLM_SCALE_MARKS set each step's span on the monotonic clock, to
+    // cut a profile (perf record -k CLOCK_MONOTONIC) into its steps.
+    if (std::getenv("QLM_SCALE_MARKS") != nullptr)
+        std::fprintf(stderr, "model_scale: %s from %.6f to %.6f\n", name, start, start + step.elapsed);
     watch.Stop();
     step.silence = watch.longest;
     step.ordinary = watch.longestNotBusy;
@@ -181,6 +191,18 @@ int main(int argc, char** argv)
     {
         figures.emplace_back();
         ok = Session(classes, folder, figures.back()) && ok;
+        // The program's peak resident size so far: after the larger session, its own
+        // (the smaller one's memory is freed for it to take again).
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const double peakMb = double(usage.ru_maxrss) / 1024.0;
+        const bool small = classes != kPeakClasses || peakMb <= kPeakBoundMb;
+        if (classes == kPeakClasses)
+            std::printf("model_scale: %d classes: peak resident size %.0f MB (bound %.0f MB)%s\n", classes, peakMb,
+                        kPeakBoundMb, small ? "" : "  MISSED");
+        else
+            std::printf("model_scale: %d classes: peak resident size %.0f MB\n", classes, peakMb);
+        ok = ok && small;
         for (const auto& [name, step] : figures.back())
             std::printf("model_scale: %d classes: %-12s %8.3f s (%.3f s on the clock), longest silence %.3f s, "
                         "with the ordinary cursor %.3f s\n",

@@ -1,6 +1,7 @@
 #include "quilma/commands/CmdChgProjectEntity.h"
 
 #include "quilma/commands/DeletionSupport.h"
+#include "quilma/commands/UpdateDiagramsShowing.h"
 #include "quilma/kernel/QLMType.h"
 
 #include "quilma/commands/ChangeSupport.h"
@@ -330,7 +331,7 @@ void CmdChgProjectEntity::ShowRename()
         {
             // A type shown in many large diagrams takes a while.
             DeletionSupport::BeginWaitCursor();
-            RedrawDiagramsOf(entity);
+            UpdateDiagramsShowingTypeName(static_cast<QLMType*>(entity));
             DeletionSupport::EndWaitCursor();
         }
         else

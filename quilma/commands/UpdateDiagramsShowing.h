@@ -10,3 +10,12 @@
 
 void UpdateDiagramsShowing(QLMKERNELID id);
 
+
+class QLMType;
+
+// The same diagrams after a type was renamed, and those that show its users
+// (the classes whose members are typed with it, the instantiations naming it,
+// its objects); in them only the symbols that show its name are laid out
+// again, with the lines at them, so that the work grows with the type's
+// users, not with the diagrams' size.
+void UpdateDiagramsShowingTypeName(QLMType* type);

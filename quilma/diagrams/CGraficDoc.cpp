@@ -400,7 +400,10 @@ void CGraficDoc::RelayoutSymbolsOf(const std::vector<QLMKERNELID>& ids)
 {
     // What RelayoutAll does, in its order, for these symbols alone: each
     // shape placed at its centre (the labels of the lines at a node too),
-    // then the ends of those lines.
+    // then the ends of those lines. The whole diagram is laid out through
+    // its views, so a diagram without one is left as it is, as then.
+    if (GetFirstViewPosition() == nullptr)
+        return;
     std::unordered_set<CObiectGrafic*> shapes;
     std::unordered_set<CRelatieGrafica*> lines;
     for (QLMKERNELID id : ids)

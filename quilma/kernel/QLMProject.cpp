@@ -186,9 +186,13 @@ void QLMProject::SortIdList()
 {
     SortIds(m_idList.GetData(), std::size_t(m_idList.GetSize()));
     // Sorted, the list's order is the identifiers' order; later ones follow.
+    m_listPlaces.clear();
     for (int i = 0; i < int(m_idList.GetSize()); ++i)
+    {
+        m_listPlaces[m_idList[i]] = m_idList[i];
         if (QLMProjectEntity* entity = m_idMap.Find(m_idList[i]))
             entity->SetRegistryPlace(m_idList[i]);
+    }
     m_nextEntityPlace = 1ull << 32;
     for (auto& [name, entries] : m_typesByName)
     {
@@ -218,6 +222,7 @@ void QLMProject::IndexType(QLMProjectEntity* entity)
 
 void QLMProject::Listed(QLMProjectEntity* entity)
 {
+    m_listPlaces[entity->GetId()] = m_nextEntityPlace;
     entity->SetRegistryPlace(m_nextEntityPlace++);
     IndexType(entity);
     if (entity->IsA("QLMInstantiatedClass"))
@@ -635,13 +640,22 @@ void QLMProject::UnregisterEntity(QLMKERNELID id, bool destroying)
     if (id == 0)
         return;
     QLMProjectEntity* entity = nullptr;
-    if (m_idMap.Lookup(id, entity))
+    const bool listed = m_idMap.Lookup(id, entity);
+    // An identifier without a place is not in the list (one unregistered
+    // already, or never listed): nothing there to search.
+    const bool placed = m_listPlaces.count(id) != 0;
+    const int place = placed ? ListPlaceOf(id) : -1;
+    m_listPlaces.erase(id);
+    if (listed)
         Unlisted(entity);
     m_idMap.Remove(id);
+    if (place >= 0)
+        m_idList.RemoveAt(place);
     // An identifier is listed once. Undo removes the newest, at the end; a
     // deletion in the order of creation removes the oldest left, near the
     // front: the search walks in from both ends at once.
-    for (int front = 0, back = int(m_idList.GetSize()) - 1; front <= back; ++front, --back)
+    for (int front = 0, back = placed && place < 0 ? int(m_idList.GetSize()) - 1 : -1; front <= back;
+         ++front, --back)
     {
         if (m_idList[back] == id)
         {
@@ -662,6 +676,33 @@ void QLMProject::UnregisterEntity(QLMKERNELID id, bool destroying)
         if (!destroying && entity != nullptr && kernel->GetApplication() != nullptr)
             kernel->GetApplication()->CloseMethodBodyWindows(entity);
     }
+}
+
+int QLMProject::ListPlaceOf(QLMKERNELID id) const
+{
+    // The list holds its identifiers in the order of their places (each is
+    // given the next one as it is appended, a sort gives them again in the
+    // list's order): a binary search over the places. No entity is looked
+    // at, so an entity being destroyed, or one gone, is found too.
+    const auto wanted = m_listPlaces.find(id);
+    if (wanted == m_listPlaces.end())
+        return -1;
+    int low = 0;
+    int high = int(m_idList.GetSize()) - 1;
+    while (low <= high)
+    {
+        const int middle = low + (high - low) / 2;
+        const auto at = m_listPlaces.find(m_idList[middle]);
+        if (at == m_listPlaces.end())
+            return -1;
+        if (at->second == wanted->second)
+            return m_idList[middle] == id ? middle : -1;
+        if (at->second < wanted->second)
+            low = middle + 1;
+        else
+            high = middle - 1;
+    }
+    return -1;
 }
 
 void QLMProject::RegisterOldEntity(QLMProjectEntity* entity)
@@ -722,8 +763,15 @@ void QLMProject::RenumberAsLibrary(WORD number)
         renumbered.SetAt(id, entity);
     });
     m_idMap.Swap(renumbered);
+    std::unordered_map<QLMKERNELID, unsigned long long> places;
     for (int i = 0; i < int(m_idList.GetSize()); ++i)
+    {
+        const auto place = m_listPlaces.find(m_idList[i]);
         SetLibraryNumber(m_idList[i], number);
+        if (place != m_listPlaces.end())
+            places[m_idList[i]] = place->second;
+    }
+    m_listPlaces.swap(places);
 }
 
 namespace

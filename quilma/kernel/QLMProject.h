@@ -319,6 +319,9 @@ private:
     unsigned long long m_nextPlace = 1ull << 32;
 
     unsigned long long m_nextEntityPlace = 1ull << 32;
+    // The place of each listed identifier, growing along the list, so that
+    // an unregistration finds it without a search of the whole list.
+    std::unordered_map<QLMKERNELID, unsigned long long> m_listPlaces;
     std::unordered_set<QLMProjectEntity*> m_instantiations;
     std::unordered_set<QLMProjectEntity*> m_objects;
 
@@ -328,4 +331,7 @@ private:
     // when a client kind; Unlisted forgets it again.
     void Listed(QLMProjectEntity* entity);
     void Unlisted(QLMProjectEntity* entity);
+    // Where the identifier is in the identifier list, found through the
+    // places; -1 when they do not lead to it (it is searched for then).
+    int ListPlaceOf(QLMKERNELID id) const;
 };

@@ -295,6 +295,7 @@ void QLMProject::TakeRegisteredEntities(QLMEntityArray& entities)
     }
     m_idMap.RemoveAll();
     m_idList.RemoveAll();
+    m_listPlaces.clear();
     m_typesByName.clear();
     m_indexedTypes.clear();
     m_instantiations.clear();

@@ -235,6 +235,9 @@ public:
     ProjectManager& GetProjectManager() { return m_projectManager; }
     CPropertiesObject& GetPropertiesObject() { return m_properties; }
     BOOL m_refreshPending = FALSE;
+    // While a project's diagrams open one after another: their first paints
+    // wait for the one refresh the whole open asks for at its end.
+    BOOL m_openingProjectDiagrams = FALSE;
     // Shows no dialog: the printer the application holds (its name, empty
     // for the default printer, and its orientation and paper) goes into the
     // print dialog, which the diagram views then preset with the diagram's.

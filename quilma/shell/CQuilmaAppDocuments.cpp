@@ -133,7 +133,8 @@ CDocument* CQuilmaApp::OpenDocumentFile(LPCTSTR lpszFileName)
     ASSERT(lpszFileName != nullptr && *lpszFileName != '\0');
     if (lpszFileName == nullptr || *lpszFileName == '\0')
         return nullptr;
-    m_refreshPending = TRUE;
+    if (!m_openingProjectDiagrams)
+        m_refreshPending = TRUE;
     if (EndsWithPrjIgnoringCase(lpszFileName))
     {
         const CString path = lpszFileName; // the caller's text may go with the project

@@ -446,6 +446,14 @@ void CQuilmaApp::OpenDiagramFiles(const CString& folder)
         listed.emplace_back(entry->GetKey(), entry->GetFileName());
     }
     BusyWork::Part opening(kReadingPart, 100);
+    // A refresh walks the whole model: one for the project, not one per diagram.
+    struct Opening
+    {
+        BOOL& flag;
+        const BOOL was;
+        ~Opening() { flag = was; }
+    } openingDiagrams{m_openingProjectDiagrams, m_openingProjectDiagrams};
+    m_openingProjectDiagrams = TRUE;
     std::map<QLMKERNELID, CString> firstOf;
     for (std::size_t i = 0; i < listed.size(); ++i)
     {
@@ -792,6 +800,8 @@ BOOL CQuilmaApp::SaveProjectFile()
     for (const auto& [key, fileName] : listing)
         records.push_back(std::make_unique<CDiskFile>(key, fileName));
     QLMKernelInterface* kernel = m_kernel.get();
+    // Writing a large project takes a moment: the busy cursor meanwhile.
+    std::optional<BusyWork> busy(std::in_place);
     const BOOL saved = saver.Save(diagrams, projectFile,
                                   [kernel, &records](CArchive& ar)
                                   {
@@ -800,6 +810,7 @@ BOOL CQuilmaApp::SaveProjectFile()
                                       for (const auto& record : records)
                                           ar.WriteObject(record.get());
                                   });
+    busy.reset();
     if (!saved)
     {
         CString text;
@@ -938,11 +949,13 @@ BOOL CQuilmaApp::CloseProject()
             break;
         }
     }
-    // A large project takes a moment to close: the busy cursor meanwhile.
+    // A large project takes a moment to close: the busy cursor meanwhile,
+    // and the windows answer between its steps.
     BusyWork busy;
     m_properties.Lock(TRUE);
     CloseAllDocuments(FALSE);
     m_properties.Unlock();
+    BusyWork::Breathe();
     m_libraryManager.CloseAll();
     if (CPropertiesObject::GetPropertiesWnd() != nullptr)
     {
@@ -957,6 +970,7 @@ BOOL CQuilmaApp::CloseProject()
     m_projectStampPath.Empty();
     m_projectStamp = CFileStamp();
     m_kernel->CloseProject();
+    BusyWork::Breathe();
     // Automation clients' handles of this project answer "disconnected" from now on.
     CAutomationHandles::Get().ProjectClosed();
     // The files tree lists no file of a closed project.

@@ -1,5 +1,7 @@
 #include "quilma/shell/ProjectFileSaver.h"
 
+#include "quilma/shell/BusyWork.h"
+
 #include "framework/core/CArchive.h"
 #include "framework/core/CException.h"
 #include "framework/core/CFile.h"
@@ -555,6 +557,8 @@ BOOL ProjectFileSaver::Save(std::vector<Diagram>& diagrams, const CString& proje
         const CString target = AfxPathJoin(m_folder, diagram.fileName);
         CString temporary;
         CDocument* document = diagram.document;
+        // Between two files the windows answer.
+        BusyWork::Breathe();
         const BOOL ok = WriteTemporary(target, [document](CArchive& ar) { document->Serialize(ar); }, temporary);
         if (!temporary.IsEmpty())
             written.emplace_back(temporary, target);
@@ -590,6 +594,7 @@ BOOL ProjectFileSaver::Save(std::vector<Diagram>& diagrams, const CString& proje
     }
     const CString projectPath = AfxPathJoin(m_folder, projectFileName);
     CString temporary;
+    BusyWork::Breathe();
     const BOOL ok = WriteTemporary(projectPath, writeProject, temporary);
     if (!temporary.IsEmpty())
         written.emplace_back(temporary, projectPath);

@@ -172,14 +172,16 @@ TEST_F(RegistryTest, UnregisterRemovesEveryTraceAndTheBrowserItem)
 
 TEST_F(RegistryTest, TheListKeepsRegistrationOrderThroughManyUnregistrations)
 {
-    // Each row: steps on entities 0..7 ('+' registers, '-' unregisters),
-    // the list read after the steps marked '|'. The list must be the plain
-    // one: registration order, a registered-again identifier at the end.
+    // Each row: steps on entities 0..7 ('+' registers, '-' unregisters, 's'
+    // sorts the list by identifier), the list read after the steps marked
+    // '|'. The list must be the plain one: registration order (or the sorted
+    // order), a registered-again identifier at the end.
     const char* rows[] = {
         "+0 +1 +2 +3 +4 +5 +6 +7 | -3 -4 -5 | +4 | -0 -7 | +7 +3 | -4 -3 +3 +4 |",
         "+0 +1 +2 +3 -1 -2 +2 +1 -2 +2 | -0 -1 -2 -3 |",
         "+7 +6 +5 +4 +3 +2 +1 +0 -7 -5 -3 -1 +1 +3 +5 +7 | -0 -0 -2 |",
         "+0 +1 -1 +1 -1 +1 -1 +1 | -0 +0 -1 |",
+        "+0 +1 +2 +3 +4 +5 +6 +7 -2 -5 +5 +2 s | -7 -0 +0 | -5 +7 -2 | s -6 -1 +1 |",
     };
     for (const char* row : rows)
     {
@@ -194,6 +196,12 @@ TEST_F(RegistryTest, TheListKeepsRegistrationOrderThroughManyUnregistrations)
             if (*step == '|')
             {
                 EXPECT_EQ(Ids(project->GetIdList()), expected) << step - row;
+                continue;
+            }
+            if (*step == 's')
+            {
+                project->SortIdList();
+                std::sort(expected.begin(), expected.end());
                 continue;
             }
             if (*step != '+' && *step != '-')

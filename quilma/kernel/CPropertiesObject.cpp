@@ -171,3 +171,15 @@ void CPropertiesObject::ForgetObject(CObjectWithProperties* object)
     if (g_window != nullptr)
         g_window->ForgetObject(object);
 }
+
+void CPropertiesObject::LeaveObject(CObjectWithProperties* object)
+{
+    if (object == nullptr)
+        return;
+    bool shown = g_window != nullptr && g_window->GetObject() == object;
+    for (CPropertiesObject* controller : Controllers())
+        shown = shown || controller->m_shownObject == object;
+    ForgetObject(object);
+    if (shown && g_window != nullptr)
+        g_window->ShowGrid(FALSE);
+}

@@ -3,6 +3,7 @@
 #include "framework/core/Assert.h"
 #include "framework/core/CArchive.h"
 #include "framework/core/CException.h"
+#include "quilma/kernel/CPropertiesObject.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/KernelArchive.h"
 #include "quilma/kernel/KernelPorts.h"
@@ -676,6 +677,10 @@ void QLMProject::UnregisterEntity(QLMKERNELID id, bool destroying)
         if (!destroying && entity != nullptr && kernel->GetApplication() != nullptr)
             kernel->GetApplication()->CloseMethodBodyWindows(entity);
     }
+    // Nor does the properties window keep showing it: an edit there would
+    // make a command of an entity outside the model.
+    if (!destroying && entity != nullptr)
+        CPropertiesObject::LeaveObject(entity);
 }
 
 int QLMProject::ListPlaceOf(QLMKERNELID id) const

@@ -360,6 +360,42 @@ TEST_F(MethodBodyRoad, ABodyWindowOfAMethodWhoseCreationWasUndoneHoldsNothingAtG
     EXPECT_EQ(Body(board), typed[board]);
 }
 
+// A method made on the class page and taken back by Edit > Undo leaves the
+// properties window: no page of it is there to rename it, which made a
+// command of a method outside the model, and undoing that command ended the
+// program.
+TEST_F(MethodBodyRoad, AMethodWhoseCreationIsUndoneLeavesThePropertiesWindow)
+{
+    Show(train);
+    QPushButton* add = Row<QPushButton>("Methods", "<New method>");
+    ASSERT_NE(add, nullptr);
+    QTest::mouseClick(add, Qt::LeftButton);
+    AfxPumpMessages();
+    RefreshProperties();
+    QLMClass* cls = dynamic_cast<QLMClass*>(Kernel().GetEntity(train));
+    ASSERT_EQ(cls->GetMethods().GetSize(), 3);
+    QLMMethod* made = cls->GetMethods()[2];
+    const QLMKERNELID id = made->GetId();
+    Show(id);
+    ASSERT_EQ(PropertiesWindow().GetObject(), made) << "the new method's page shown";
+
+    Undo();
+    ASSERT_EQ(Kernel().GetEntity(id), nullptr);
+    EXPECT_NE(PropertiesWindow().GetObject(), made);
+    EXPECT_FALSE(PropertiesWindow().GetPraxtel().GetWidget()->isVisibleTo(PropertiesWindow().GetWidget()))
+        << "the grid of the method that left is hidden";
+
+    // Redone, the method is shown again; undone again, it leaves again.
+    ActivateDiagram();
+    Choose("&Edit", "&Redo");
+    ASSERT_EQ(Kernel().GetEntity(id), made);
+    Show(id);
+    ASSERT_EQ(PropertiesWindow().GetObject(), made);
+    Undo();
+    EXPECT_NE(PropertiesWindow().GetObject(), made);
+    ExpectBodiesKept("after the creation undone, redone and undone");
+}
+
 // The Body window of board left open while its signature grows a parameter
 // and totalWeight goes; generated; the removal undone; generated again.
 TEST_F(MethodBodyRoad, ASignatureChangedWithTheBodyWindowOpenKeepsTheBodyTyped)

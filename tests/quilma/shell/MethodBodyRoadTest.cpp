@@ -385,12 +385,14 @@ TEST_F(MethodBodyRoad, AMethodWhoseCreationIsUndoneLeavesThePropertiesWindow)
     EXPECT_FALSE(PropertiesWindow().GetPraxtel().GetWidget()->isVisibleTo(PropertiesWindow().GetWidget()))
         << "the grid of the method that left is hidden";
 
-    // Redone, the method is shown again; undone again, it leaves again.
+    // Redone, the method is shown again, as before the undo; undone again,
+    // it leaves again.
     ActivateDiagram();
     Choose("&Edit", "&Redo");
+    RefreshProperties();
     ASSERT_EQ(Kernel().GetEntity(id), made);
-    Show(id);
-    ASSERT_EQ(PropertiesWindow().GetObject(), made);
+    EXPECT_EQ(PropertiesWindow().GetObject(), made);
+    EXPECT_TRUE(PropertiesWindow().GetPraxtel().GetWidget()->isVisibleTo(PropertiesWindow().GetWidget()));
     Undo();
     EXPECT_NE(PropertiesWindow().GetObject(), made);
     ExpectBodiesKept("after the creation undone, redone and undone");

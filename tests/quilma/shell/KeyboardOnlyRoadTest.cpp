@@ -1,0 +1,125 @@
+// The diagrams and the properties window from the keyboard alone.
+
+#include "RoadTestSupport.h"
+
+#include "framework/ui/QtMenus.h"
+#include "quilma/diagrams/CModuleDiagDoc.h"
+#include "quilma/diagrams/ui/CModuleDiagView.h"
+#include "quilma/graphics/COMTModule.h"
+#include "quilma/resources/QuilmaCommands.h"
+#include "quilma/shell/CProjectBar.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <functional>
+#include <string>
+
+namespace
+{
+
+class KeyboardOnlyRoad : public RoadTest
+{
+protected:
+    void SetUp() override
+    {
+        RoadTest::SetUp();
+        frame->MoveWindow(0, 0, 1400, 900);
+        QApplication::setActiveWindow(frame->GetWidget());
+        Settle();
+    }
+    static void Settle()
+    {
+        AfxPumpMessages();
+        AfxIdleUpdate();
+        AfxPumpMessages();
+    }
+    static bool HasKeyboard(CWnd* window)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* widget = window != nullptr ? window->GetWidget() : nullptr;
+        return focus != nullptr && widget != nullptr && (focus == widget || widget->isAncestorOf(focus));
+    }
+    // Shift+F10 where the keyboard is; the item of the menu it opens that
+    // carries the command is chosen (0: none, the menu closed).
+    std::string ShiftF10(UINT command)
+    {
+        std::string texts;
+        hook.onMenu = [&](const CMenuTrackRequest& request) -> UINT {
+            QMenu shown;
+            AfxFillQtMenu(&shown, request.pMenu);
+            for (QAction* action : shown.actions())
+                if (!action->isSeparator())
+                    texts += (texts.empty() ? "" : "|") + action->text().toStdString();
+            return command;
+        };
+        QWidget* focus = QApplication::focusWidget();
+        if (focus == nullptr)
+            return "(no keyboard)";
+        QTest::keyClick(focus, Qt::Key_F10, Qt::ShiftModifier);
+        Settle();
+        hook.onMenu = nullptr;
+        return texts.empty() ? "(no menu)" : texts;
+    }
+};
+
+// Each road that brings a diagram forward leaves the keyboard in its view:
+// Shift+F10 next opens that diagram's own menu.
+TEST_F(KeyboardOnlyRoad, ADiagramBroughtForwardByACommandTakesTheKeyboard)
+{
+    auto* rootView = ViewOf<CModuleDiagView>(Kernel().GetRootModule());
+    ASSERT_NE(rootView, nullptr);
+    CGraficDoc* document = rootView->GetGraficDoc();
+    rootView->GetWidget()->setFocus();
+    ClickTool(ID_TOOL_SIMPLE_MODULE);
+    ClickAt(rootView, EmptyClientPoint(rootView));
+    std::vector<COMTModule*> modules = Symbols<COMTModule>(document);
+    ASSERT_FALSE(modules.empty());
+    ClickAt(rootView, ClientOf(rootView, modules.back()->GetCenter()));
+    ASSERT_EQ(document->GetSelectionList().size(), 1u) << "the new module selected";
+    const QLMKERNELID module = modules.back()->GetEntityId();
+
+    // The Window menu's entry of the diagram whose title starts with the text.
+    auto windowEntry = [this](const char* title) {
+        QMenu* menu = OpenMenu("&Window");
+        for (QAction* action : menu != nullptr ? menu->actions() : QList<QAction*>())
+            if (action->text().section(' ', 1).startsWith(title))
+            {
+                action->trigger();
+                Settle();
+                return;
+            }
+        ADD_FAILURE() << "no window " << title;
+    };
+    const struct
+    {
+        const char* road;
+        std::function<void()> take;
+        bool classDiagram; // else the root's module diagram
+        const char* menu;  // how the menu of Shift+F10 begins then
+    } roads[] = {
+        {"Go to class diagram, the diagram made", [&] { ShiftF10(ID_GO_TO_CLASS_DIAGRAM); }, true, "&New|&Add object"},
+        {"Window > the module diagram", [&] { windowEntry("MainModule"); }, false, "&Properties|"},
+        {"Go to class diagram, the diagram open behind", [&] { ShiftF10(ID_GO_TO_CLASS_DIAGRAM); }, true,
+         "&New|&Add object"},
+        {"Window > the diagram in front, the keyboard in the tree",
+         [&] {
+             frame->GetProjectBar()->GetModelTree().SetFocus();
+             windowEntry("Module1");
+         },
+         true, "&New|&Add object"},
+    };
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE(road.road);
+        road.take();
+        CView* expected = road.classDiagram ? static_cast<CView*>(ViewOf<CClassDiagView>(module)) : rootView;
+        ASSERT_NE(expected, nullptr);
+        EXPECT_EQ(ActiveView(), expected) << "the diagram came forward";
+        EXPECT_TRUE(HasKeyboard(expected)) << "the keyboard is in its view";
+        const std::string menu = ShiftF10(0);
+        EXPECT_EQ(menu.rfind(road.menu, 0), 0u) << menu;
+    }
+}
+
+} // namespace

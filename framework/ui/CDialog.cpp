@@ -762,6 +762,12 @@ BOOL AfxDialogKey(CWnd* pDialog, MSG* pMsg)
 BOOL CDialog::PreTranslateMessage(MSG* pMsg)
 {
     if (!(m_dwStyle & WS_CHILD) && AfxDialogKey(this, pMsg)) return TRUE;
+    // F1 in a control that a component library hosts (the OCL editor) comes
+    // here unanswered: the library's own copy of the framework knows no
+    // application to show the help. The dialog's section answers it.
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F1 && GetKeyState(VK_SHIFT) >= 0 &&
+        GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0 && AfxHelpForFocus())
+        return TRUE;
     return CWnd::PreTranslateMessage(pMsg);
 }
 

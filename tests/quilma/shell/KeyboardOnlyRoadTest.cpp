@@ -7,10 +7,15 @@
 #include "quilma/diagrams/ui/CModuleDiagView.h"
 #include "quilma/graphics/COMTModule.h"
 #include "quilma/resources/QuilmaCommands.h"
+#include "quilma/ocl/ui/DlgInvariant.h"
+#include "framework/ui/HelpWindow.h"
 #include "quilma/shell/CProjectBar.h"
 
 #include <QApplication>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTreeWidget>
+#include <QWindow>
 
 #include <functional>
 #include <string>
@@ -120,6 +125,72 @@ TEST_F(KeyboardOnlyRoad, ADiagramBroughtForwardByACommandTakesTheKeyboard)
         const std::string menu = ShiftF10(0);
         EXPECT_EQ(menu.rfind(road.menu, 0), 0u) << menu;
     }
+}
+
+// F1 in the constraint dialog, wherever its keyboard is, shows the dialog's
+// section in a help window that belongs to the dialog: in front of it and of
+// the main window, and taking the mouse though the dialog is modal.
+TEST_F(KeyboardOnlyRoad, F1InTheConstraintDialogShowsItsSectionInFrontOfIt)
+{
+    const QLMKERNELID cls = Kernel().AddClass(Kernel().AddTopModule(0), 0, "Order");
+    DlgInvariant::ResetSharedState();
+    DlgInvariant dialog(FALSE, Kernel().GetEntity(cls), DlgInvariant::classInvariant, frame);
+    const struct
+    {
+        const char* where;
+        std::function<void()> go;
+    } places[] = {
+        {"after Alt+C", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier); }},
+        {"in the OCL editor", [&] { CWnd::WidgetOf(dialog.GetExpressionEditor().GetSafeHwnd())->setFocus(); }},
+    };
+    hook.onDialog = [&](CDialog* shown) -> INT_PTR {
+        // Modal as the user's loop makes it.
+        QWidget* window = shown->GetWidget();
+        window->setWindowModality(Qt::ApplicationModal);
+        shown->ShowWindow(SW_SHOW);
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+        Settle();
+        auto f1 = [&](const auto& place) {
+            SCOPED_TRACE(place.where);
+            place.go();
+            Settle();
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            EXPECT_TRUE(window->isAncestorOf(QApplication::focusWidget())) << "the keyboard is in the dialog";
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+            Settle();
+            EXPECT_TRUE(AfxIsHelpWindowShown());
+            EXPECT_EQ(AfxHelpWindowSection(), CString("idd-342"));
+            QWidget* help = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->isVisible() && top->findChild<QTextBrowser*>() != nullptr)
+                    help = top;
+            ASSERT_NE(help, nullptr) << "the help window";
+            ASSERT_NE(help->windowHandle(), nullptr);
+            EXPECT_EQ(help->windowHandle()->transientParent(), window->windowHandle()) << "it belongs to the dialog";
+            // A click on a row of its contents goes there.
+            auto* contents = help->findChild<QTreeWidget*>();
+            ASSERT_NE(contents, nullptr);
+            QTreeWidgetItem* row = contents->topLevelItem(0);
+            ASSERT_NE(row, nullptr);
+            const QString anchor = row->data(0, Qt::UserRole).toString();
+            ASSERT_NE(anchor, "idd-342");
+            const QPoint at = contents->viewport()->mapTo(help, contents->visualItemRect(row).center());
+            QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, at);
+            Settle();
+            EXPECT_EQ(AfxHelpWindowSection(), CString(anchor.toUtf8().constData())) << "the help takes the mouse";
+        };
+        for (const auto& place : places)
+        {
+            f1(place);
+            AfxCloseHelpWindow();
+            window->activateWindow();
+            QApplication::setActiveWindow(window);
+            Settle();
+        }
+        return IDCANCEL;
+    };
+    dialog.DoModal();
 }
 
 } // namespace

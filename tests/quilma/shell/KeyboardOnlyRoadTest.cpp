@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QLineEdit>
 #include <QTextBrowser>
 #include <QTreeWidget>
 #include <QWindow>
@@ -191,6 +192,60 @@ TEST_F(KeyboardOnlyRoad, F1InTheConstraintDialogShowsItsSectionInFrontOfIt)
         return IDCANCEL;
     };
     dialog.DoModal();
+}
+
+// Tab and Shift+Tab go round the rows of the properties window, one the
+// other's way back, and never to a diagram window: the one in front stays.
+TEST_F(KeyboardOnlyRoad, TabAndShiftTabGoRoundThePropertiesGrid)
+{
+    CClassDiagDoc* document = nullptr;
+    CClassDiagView* view = OpenClassDiagram(Kernel().AddTopModule(0), &document);
+    ASSERT_NE(view, nullptr);
+    ASSERT_GE(frame->GetWindowList().size(), 2u) << "another diagram window to switch to";
+    ClickTool(ID_TOOL_CLASS);
+    ClickAt(view, CPoint(200, 150));
+    RefreshProperties();
+    CMDIChildWnd* inFront = frame->MDIGetActive();
+    QLineEdit* name = Row<QLineEdit>("Name");
+    ASSERT_NE(name, nullptr);
+    name->setFocus();
+    Settle();
+    // The label of the row whose editor has the keyboard ("" outside the grid).
+    auto rowWithKeyboard = [this]() -> std::string {
+        QWidget* focus = QApplication::focusWidget();
+        QTreeWidget* tree = PropertiesGridTree(PropertiesWindow());
+        for (QTreeWidgetItemIterator it(tree); focus != nullptr && tree != nullptr && *it != nullptr; ++it)
+            if (QWidget* editor = tree->itemWidget(*it, 1); editor != nullptr && (editor == focus || editor->isAncestorOf(focus)))
+                return (*it)->text(0).toStdString();
+        return "";
+    };
+    ASSERT_EQ(rowWithKeyboard(), "Name");
+    auto walk = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        std::vector<std::string> rows;
+        for (int step = 0; step < 40 && (rows.empty() || rows.back() != "Name"); ++step)
+        {
+            QWidget* focus = QApplication::focusWidget();
+            if (focus == nullptr)
+                break;
+            QTest::keyClick(focus, key, modifiers);
+            Settle();
+            rows.push_back(rowWithKeyboard());
+            EXPECT_EQ(frame->MDIGetActive(), inFront) << "the diagram in front stays, step " << step;
+            if (rows.back().empty())
+                break;
+        }
+        return rows;
+    };
+    std::vector<std::string> back = walk(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_FALSE(back.empty());
+    EXPECT_EQ(back.back(), "Name") << "Shift+Tab goes round the grid";
+    std::vector<std::string> forth = walk(Qt::Key_Tab, Qt::NoModifier);
+    ASSERT_GE(forth.size(), 3u);
+    EXPECT_EQ(forth.back(), "Name") << "Tab goes round the grid";
+    // Name, then the rows Tab visits, read backwards.
+    std::vector<std::string> expected(forth.rbegin() + 1, forth.rend());
+    expected.push_back("Name");
+    EXPECT_EQ(back, expected);
 }
 
 } // namespace

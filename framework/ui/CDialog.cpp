@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegion>
+#include <QShortcut>
 #include <QStyle>
 #include <qdrawutil.h>
 #include <QTabBar>
@@ -81,6 +82,29 @@ void NotifyParent(QWidget* w, UINT code)
     // Sent from the control's own signal: the parent may destroy it meanwhile.
     QlmBusyScope busy(w);
     if (CWnd* h = QlmHandlerOf(w)) h->SendNotifyToParent(code);
+}
+
+// An owner-drawn button answers the mnemonic of its caption as a push button
+// does: Alt+X gives it the focus and clicks it. The caption may change.
+void GiveOwnerDrawMnemonic(QWidget* w)
+{
+    auto* shortcut = w->findChild<QShortcut*>("qlm_mnemonic", Qt::FindDirectChildrenOnly);
+    const QKeySequence key = QKeySequence::mnemonic(w->windowTitle());
+    if (key.isEmpty()) {
+        delete shortcut;
+        return;
+    }
+    if (!shortcut) {
+        shortcut = new QShortcut(w);
+        shortcut->setObjectName("qlm_mnemonic");
+        shortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, w, [w] {
+            if (!w->isEnabled() || !w->isVisible()) return;
+            w->setFocus(Qt::ShortcutFocusReason);
+            NotifyParent(w, BN_CLICKED);
+        });
+    }
+    shortcut->setKey(key);
 }
 
 template <class T>
@@ -261,7 +285,10 @@ BOOL CButton::Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd*
 void CButton::PreSubclassWindow()
 {
     QWidget* w = GetWidget();
-    if (IsOwnerDraw()) return;
+    if (IsOwnerDraw()) {
+        GiveOwnerDrawMnemonic(w);
+        return;
+    }
     if (auto* group = qobject_cast<QGroupBox*>(w)) {
         group->setTitle(w->windowTitle());
         return;
@@ -407,8 +434,9 @@ LRESULT CButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
                         [group] { return group->title(); }))
             return TRUE;
     } else if (IsOwnerDraw() && message == WM_SETTEXT) {
-        // The new text shows at the next draw.
+        // The new text shows at the next draw, its mnemonic at once.
         LRESULT result = CWnd::DefWindowProc(message, wParam, lParam);
+        GiveOwnerDrawMnemonic(w);
         Invalidate();
         return result;
     }
@@ -746,7 +774,8 @@ BOOL AfxDialogKey(CWnd* pDialog, MSG* pMsg)
         if (focus && (focus->GetStyle() & ES_MULTILINE) && dynamic_cast<CEdit*>(focus)) return FALSE;
         nID = UINT(IDOK);
         const DWORD kind = focus ? focus->GetStyle() & 0xF : 0;
-        if (dynamic_cast<CButton*>(focus) && (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON) &&
+        // An owner-drawn button is a push button its owner draws.
+        if (dynamic_cast<CButton*>(focus) && (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON || kind == BS_OWNERDRAW) &&
             focus->IsWindowEnabled())
             nID = UINT(focus->GetDlgCtrlID());
         CWnd* ok = nID == UINT(IDOK) ? pDialog->GetDlgItem(IDOK) : nullptr;

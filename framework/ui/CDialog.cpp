@@ -103,6 +103,11 @@ void GiveOwnerDrawMnemonic(QWidget* w)
             w->setFocus(Qt::ShortcutFocusReason);
             NotifyParent(w, BN_CLICKED);
         });
+        // A letter that another control of the window underlines too only
+        // moves the focus, from one of them to the next at each press.
+        QObject::connect(shortcut, &QShortcut::activatedAmbiguously, w, [w] {
+            if (w->isEnabled() && w->isVisible()) w->setFocus(Qt::ShortcutFocusReason);
+        });
     }
     shortcut->setKey(key);
 }

@@ -256,6 +256,8 @@ protected:
     virtual std::vector<CObiectGrafic*> GetLoadedKindObjects() { return {}; }
     virtual void CommitKindPart() {}
     virtual void DiscardKindPart() {}
+    // Serialize's work, run on the deep archive's stack and bound.
+    void SerializeDeep(CArchive& ar);
 
     // Invalidates a logical rectangle inflated by the margin in the view.
     static void InvalidateLogical(IGraficView* view, CDC* dc, CRect rect, int margin = 4);

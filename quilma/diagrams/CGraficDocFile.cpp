@@ -19,6 +19,7 @@
 #include "quilma/graphics/CRelatieGraficaSimpla.h"
 #include "quilma/graphics/CVarf.h"
 #include "quilma/graphics/GraphicsOptions.h"
+#include "quilma/kernel/DeepArchive.h"
 #include "quilma/kernel/GarbageCollector.h"
 
 #include <algorithm>
@@ -186,6 +187,16 @@ CDocGraphicalInfo* CGraficDoc::LoadKindPart(CArchive&)
 }
 
 void CGraficDoc::Serialize(CArchive& ar)
+{
+    // Each symbol is written inside the first line that reaches it, and that
+    // line inside the symbol at its other end: a chain of used modules or
+    // associated classes nests two objects deep per symbol, past the plain
+    // archive's bound at some five hundred. Diagram files are read and
+    // written as project files are (see DeepArchive).
+    DeepArchive::Run(ar, [&] { SerializeDeep(ar); });
+}
+
+void CGraficDoc::SerializeDeep(CArchive& ar)
 {
     ar.m_pDocument = this;
     if (ar.IsStoring())

@@ -2,9 +2,11 @@
 // Project files nest their objects as deep as the model's reference chains
 // run: a class is written where it is first referenced, inside the class,
 // relation or role that references it, so chains of generalisations and
-// associations across modules nest thousands of objects deep. Project files
-// are read and written on a stack of their own with a raised, still finite
-// bound on that nesting: deep legal projects load, while a hostile file that
+// associations across modules nest thousands of objects deep. Diagram files
+// likewise: a symbol is written inside the first line that reaches it, so a
+// chain of uses or associations nests two objects deep per symbol. Both are
+// read and written on a stack of their own with a raised, still finite
+// bound on that nesting: deep legal files load, while a hostile file that
 // nests deeper is refused with the archive's generic error before the stack
 // runs out.
 

@@ -134,6 +134,9 @@ public:
     // written then.
     BOOL CheckProjectBeforeSave();
     BOOL AskProjectLocation();
+    // The box saying why a save failed; the output window keeps the same
+    // words once the box is answered.
+    void ShowSaveFailure(const CString& text);
     BOOL LoadPredefinedTypes();
     void CreatePredefinedStereotypes();
     void AddTemporaryFile(const CString& fileName) { m_temporaryFiles.Add(fileName); }

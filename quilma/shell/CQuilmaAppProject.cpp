@@ -625,7 +625,7 @@ BOOL CQuilmaApp::AskProjectLocation()
         text.Format(IDS_CANNOT_CREATE_DIRECTORY, shown.GetString());
         text += "\n\n" + shown + ": a project's name becomes the name of its folder and may not be empty, \".\" " +
                 "or hold \"/\" or \"..\".";
-        AfxMessageBox(text, MB_ICONERROR);
+        ShowSaveFailure(text);
         return FALSE;
     }
     // The folder first: a location that cannot be made leaves the project
@@ -638,7 +638,7 @@ BOOL CQuilmaApp::AskProjectLocation()
         CString text;
         text.Format(IDS_CANNOT_CREATE_DIRECTORY, shown.GetString());
         text += "\n\n" + shown + ": " + CString(ec ? ec.message().c_str() : std::strerror(EEXIST)) + ".";
-        AfxMessageBox(text, MB_ICONERROR);
+        ShowSaveFailure(text);
         return FALSE;
     }
     m_kernel->SetProjectDir(folder);
@@ -651,6 +651,17 @@ BOOL CQuilmaApp::AskProjectLocation()
     }
     fs::create_directory(fs::path(AfxPathJoin(folder, "CodeGen").GetString()), ec);
     return TRUE;
+}
+
+void CQuilmaApp::ShowSaveFailure(const CString& text)
+{
+    // One line in the output window: the box's lines joined.
+    CString line = text;
+    line.Replace("\n\n", " ");
+    line.Replace("\n", " ");
+    QlmAddOutputError(m_pMainWnd, line, 0, 0);
+    QlmShowOutput(m_pMainWnd);
+    AfxMessageBox(text, MB_ICONERROR);
 }
 
 BOOL CQuilmaApp::SaveProjectFile()
@@ -817,7 +828,7 @@ BOOL CQuilmaApp::SaveProjectFile()
         text.Format(IDS_CANNOT_WRITE_PROJECT, AfxShortenPathForMessage(AfxPathJoin(folder, projectFile)).GetString());
         if (!saver.GetFailure().IsEmpty())
             text += "\n\n" + saver.GetFailure();
-        AfxMessageBox(text, MB_ICONERROR);
+        ShowSaveFailure(text);
         return FALSE;
     }
     // A new diagram of an element whose file could not be read: the line

@@ -14,6 +14,6 @@ BOOL CQuilmaApp::CheckProjectBeforeSave()
         return TRUE;
     CString text = "Quilma did not save project " + m_kernel->GetProjectName() + ": " + fault.text +
                    ".\nThe files on disk are as they were.";
-    AfxMessageBox(text, MB_ICONERROR);
+    ShowSaveFailure(text);
     return FALSE;
 }

@@ -27,6 +27,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -478,6 +480,78 @@ TEST_F(DiagramTest, AModuleDiagramWithModulesAndAUseRoundTripsAndRefusesEveryTru
         ASSERT_TRUE(cut.GetObjectArray().empty());
         ASSERT_EQ(GarbageCollector::GetInstance()->GetOwnedCount(), owned) << "at " << n;
     }
+}
+
+// Modules in a ring of uses, each using the next: each module is written
+// inside the use that reaches it first, so the file nests two objects deep
+// per module. The last one given uses the first.
+void UseRing(CModuleDiagDoc& doc, int modules)
+{
+    std::vector<COMTModule*> ring;
+    for (int i = 0; i < modules; ++i)
+    {
+        auto* module = new COMTModule(FALSE);
+        module->SetName(CString(("P" + std::to_string(i)).c_str()));
+        doc.AddObject(module);
+        module->Place(60 + (i % 20) * 200, -60 - (i / 20) * 150);
+        ring.push_back(module);
+    }
+    for (int i = 0; i < modules; ++i)
+    {
+        COMTModule* client = ring[std::size_t(i)];
+        COMTModule* supplier = ring[std::size_t((i + 1) % modules)];
+        auto* use = new COMTUse(client, supplier, TRUE);
+        client->AddLine(use);
+        supplier->AddLine(use);
+        doc.AddObject(use);
+    }
+    // Laid out as a view does before saving: the lines follow their ends.
+    for (int i = 0; i < modules; ++i)
+        ring[std::size_t(i)]->Place(60 + (i % 20) * 200, -60 - (i / 20) * 150);
+}
+
+TEST_F(DiagramTest, AModuleDiagramNestingPastThePlainArchivesBoundRoundTripsByteIdentical)
+{
+    // Six hundred modules nest some 1,200 objects deep.
+    constexpr int kModules = 600;
+    CModuleDiagDoc doc;
+    doc.CreateGraphicalInfo();
+    UseRing(doc, kModules);
+    {
+        // What the diagram file writes first, through a plain archive: past its bound.
+        CMemFile file;
+        CArchive ar(&file, CArchive::store);
+        int cause = CArchiveException::none;
+        try
+        {
+            ar.WriteObject(doc.GetObjectAt(0));
+        }
+        catch (const CArchiveException& e)
+        {
+            cause = e.m_cause;
+        }
+        EXPECT_EQ(cause, CArchiveException::genericException) << "the ring should nest beyond the plain bound";
+        ar.Abort();
+    }
+
+    std::vector<BYTE> first;
+    ASSERT_NO_THROW(first = Store(doc));
+    CModuleDiagDoc copy;
+    bool usedUp = false;
+    ASSERT_EQ(Load(copy, first, &usedUp), "");
+    EXPECT_TRUE(usedUp);
+    ASSERT_EQ(copy.GetObjectArray().size(), std::size_t(2 * kModules));
+    for (int i = 0; i < kModules; ++i)
+    {
+        auto* module = dynamic_cast<COMTModule*>(copy.GetObjectAt(i));
+        auto* use = dynamic_cast<COMTUse*>(copy.GetObjectAt(kModules + i));
+        ASSERT_NE(module, nullptr) << i;
+        ASSERT_NE(use, nullptr) << i;
+        EXPECT_EQ(module->GetName(), CString(("P" + std::to_string(i)).c_str()));
+        EXPECT_EQ(use->GetSource(), module) << i;
+        EXPECT_EQ(use->GetTarget(), copy.GetObjectAt((i + 1) % kModules)) << i;
+    }
+    EXPECT_EQ(Store(copy), first);
 }
 
 TEST_F(DiagramTest, TwoClassesAndAnAssociationRoundTripByteIdentical)

@@ -10,6 +10,7 @@
 #include "quilma/dialogs/DLGCodeGeneration.h"
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMMethod.h"
+#include "quilma/kernel/QLMProject.h"
 #include "quilma/kernel/QLMRole.h"
 #include "quilma/kernel/QLMType.h"
 #include "quilma/ocl/OclConstraintAnalysis.h"

@@ -11,6 +11,7 @@
 #include "quilma/dialogs/COpenLibraryDialog.h"
 #include "quilma/shell/ShellStrings.h"
 
+#include <algorithm>
 #include <random>
 #include <set>
 #include "tests/PipeWatchdog.h"
@@ -318,6 +319,17 @@ TEST_F(ProjectFailures, AFailedSaveAsKeepsTheFormerLocationAndCtrlSSavesThere)
         Menu(ID_FILE_SAVE_PROJECT_AS);
         ProjectFileSaver::FailWriteSeam() = nullptr;
         EXPECT_EQ(Messages(), std::vector<std::string>{row.message});
+        // The output window keeps the box's words, its lines joined into one.
+        std::string joined;
+        for (std::size_t at = 0; at < row.message.size(); ++at)
+        {
+            if (row.message[at] != '\n')
+                joined += row.message[at];
+            else if (at + 1 == row.message.size() || row.message[at + 1] != '\n')
+                joined += ' ';
+        }
+        const std::vector<std::string> lines = OutputLines();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), joined), lines.end()) << joined;
         EXPECT_TRUE(AfxComparePath(Kernel().GetProjectDir(), folder.string().c_str()));
         EXPECT_STREQ(Kernel().GetProjectName().GetString(), "P");
         EXPECT_STREQ(Kernel().GetProject()->GetName().GetString(), "P");

@@ -468,3 +468,57 @@ public:
         << ::testing::PrintToString(OutputLines());
 }
 } // namespace
+
+namespace
+{
+// Operators whose symbol holds "<", "(" or "*" (GoogleTest's Message streams
+// with seven "operator<<"), analysed by the real front end: each overload
+// keeps its parameters, so the model holds no two alike and the generated
+// class compiles.
+TEST_F(ImportFidelityRoad, OperatorsKeepTheirParametersThroughImportAndGeneration)
+{
+    const fs::path source = dir / "message.h";
+    std::ofstream(source) << R"(class Message {
+public:
+    Message& operator<<(bool b);
+    Message& operator<<(int n);
+    Message& operator<<(double d);
+    Message& operator<<(const char* text);
+    Message& operator<<(const Message& other);
+    bool operator<(const Message& other) const;
+    int operator()(int key);
+    Message operator*(int times) const;
+};
+)";
+    const fs::path project = dir / "Message.vxl";
+    AnalyseAndSaveProject("Road", source, project);
+    answers = {IDNO, IDNO, IDNO, IDNO};
+    chosenPaths = {project.string()};
+    Choose("&File", "Open Vexalor Project");
+
+    QLMClass* message = ClassNamed("Message");
+    ASSERT_NE(message, nullptr);
+    std::vector<std::string> methods;
+    for (int i = 0; i < int(message->GetMethods().GetSize()); ++i)
+        methods.push_back(MethodText(message->GetMethods()[i]));
+    EXPECT_EQ(methods, (std::vector<std::string>{
+                           "operator <<(b:Boolean):Message&",
+                           "operator <<(n:Integer):Message&",
+                           "operator <<(d:Real):Message&",
+                           "operator <<(text:Char* const):Message&",
+                           "operator <<(other:Message& const):Message&",
+                           "operator <(other:Message& const):Boolean const",
+                           "operator ()(key:Integer):Integer",
+                           "operator *(times:Integer):Message const",
+                       }));
+
+    chosenPaths = {(dir / "Road").string()};
+    Choose("&Tools", "&Automatic code generation");
+    if (std::system("g++ --version > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no g++ to compile the generated code with";
+    const CommandResult compiled =
+        RunCommand("cd '" + (dir / "Road").string() +
+                   "' && g++ -std=c++17 -I CodeGen/include -c $(find CodeGen -name '*.cpp')");
+    EXPECT_EQ(compiled.status, 0) << compiled.output;
+}
+} // namespace

@@ -522,3 +522,55 @@ public:
     EXPECT_EQ(compiled.status, 0) << compiled.output;
 }
 } // namespace
+
+namespace
+{
+// Classes that hold the standard library's containers, pointers and streams:
+// the placeholders the import makes for them stand for the standard
+// library's own classes, so the generated code (whose headers say "using
+// namespace std;") names no second "vector" beside std::vector, and compiles.
+TEST_F(ImportFidelityRoad, StandardLibraryMembersAreGeneratedAsTheStandardLibrarysOwnAndCompile)
+{
+    const fs::path source = dir / "catalogue.h";
+    std::ofstream(source) << R"(#include <map>
+#include <memory>
+#include <ostream>
+#include <vector>
+struct Entry { int key; };
+class Catalogue {
+public:
+    Entry* Find(int key);
+    void Print(std::ostream& out) const;
+    std::vector<Entry*> m_entries;
+    std::map<int, int> m_counts;
+};
+class Shelf {
+public:
+    std::vector<Catalogue*> m_catalogues;
+    std::shared_ptr<Catalogue> m_first;
+};
+class Library {
+public:
+    std::map<int, int> m_index;
+    std::unique_ptr<Shelf> m_shelf;
+};
+)";
+    const fs::path project = dir / "Catalogue.vxl";
+    AnalyseAndSaveProject("Road", source, project);
+    answers = {IDNO, IDNO, IDNO, IDNO, IDNO, IDNO, IDNO, IDNO};
+    chosenPaths = {project.string()};
+    Choose("&File", "Open Vexalor Project");
+    for (const char* name : {"Entry", "Catalogue", "Shelf", "Library"})
+        ASSERT_NE(ClassNamed(name), nullptr) << name;
+
+    Choose("&Tools", "&Verify model");
+    chosenPaths = {(dir / "Road").string()};
+    Choose("&Tools", "&Automatic code generation");
+    if (std::system("g++ --version > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no g++ to compile the generated code with";
+    const CommandResult compiled =
+        RunCommand("cd '" + (dir / "Road").string() +
+                   "' && g++ -std=c++17 -I CodeGen/include -c $(find CodeGen -name '*.cpp')");
+    EXPECT_EQ(compiled.status, 0) << compiled.output;
+}
+} // namespace

@@ -574,3 +574,37 @@ public:
     EXPECT_EQ(compiled.status, 0) << compiled.output;
 }
 } // namespace
+
+namespace
+{
+// A project whose own file only includes a header of its include folder,
+// which reaches <sys/stat.h> through another: the Linux kernel's structs
+// that the C library's headers include (statx in /usr/include/linux/stat.h)
+// are the C library's, neither offered nor imported.
+TEST_F(ImportFidelityRoad, TheKernelsHeadersThatTheCLibraryIncludesAreLeftOut)
+{
+    fs::create_directories(dir / "inc");
+    std::ofstream(dir / "inc" / "files.h") << "#include <sys/stat.h>\n";
+    std::ofstream(dir / "inc" / "probe.h") << "#include \"files.h\"\nclass Probe {\npublic:\n    int m_size;\n};\n";
+    const fs::path source = dir / "all.cpp";
+    std::ofstream(source) << "#include <probe.h>\n";
+    const fs::path project = dir / "Probe.vxl";
+    AnalyseAndSaveProject("Road", source, project, {(dir / "inc").string()});
+    hook.messageBoxes.clear();
+    answers = {IDYES, IDNO, IDNO};
+    chosenPaths = {project.string()};
+    Choose("&File", "Open Vexalor Project");
+
+    std::vector<std::string> boxes;
+    for (const auto& box : hook.messageBoxes)
+        boxes.push_back(box.text);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"The project's own files define no classes; the headers under its "
+                                               "include folders define 1 class.\nImport these 1 class?"}));
+    ASSERT_NE(ClassNamed("Probe"), nullptr);
+    for (const char* kernel : {"statx", "statx_timestamp", "__u32", "__s64"})
+        EXPECT_EQ(ClassNamed(kernel), nullptr) << kernel;
+    const std::vector<std::string> counts = OutputWith("Open Vexalor Project");
+    ASSERT_EQ(counts.size(), 1u) << ::testing::PrintToString(OutputLines());
+    EXPECT_NE(counts[0].find(": 1 class imported;"), std::string::npos) << counts[0];
+}
+} // namespace

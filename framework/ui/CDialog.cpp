@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegion>
+#include <QShortcut>
 #include <QStyle>
 #include <qdrawutil.h>
 #include <QTabBar>
@@ -81,6 +82,34 @@ void NotifyParent(QWidget* w, UINT code)
     // Sent from the control's own signal: the parent may destroy it meanwhile.
     QlmBusyScope busy(w);
     if (CWnd* h = QlmHandlerOf(w)) h->SendNotifyToParent(code);
+}
+
+// An owner-drawn button answers the mnemonic of its caption as a push button
+// does: Alt+X gives it the focus and clicks it. The caption may change.
+void GiveOwnerDrawMnemonic(QWidget* w)
+{
+    auto* shortcut = w->findChild<QShortcut*>("qlm_mnemonic", Qt::FindDirectChildrenOnly);
+    const QKeySequence key = QKeySequence::mnemonic(w->windowTitle());
+    if (key.isEmpty()) {
+        delete shortcut;
+        return;
+    }
+    if (!shortcut) {
+        shortcut = new QShortcut(w);
+        shortcut->setObjectName("qlm_mnemonic");
+        shortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, w, [w] {
+            if (!w->isEnabled() || !w->isVisible()) return;
+            w->setFocus(Qt::ShortcutFocusReason);
+            NotifyParent(w, BN_CLICKED);
+        });
+        // A letter that another control of the window underlines too only
+        // moves the focus, from one of them to the next at each press.
+        QObject::connect(shortcut, &QShortcut::activatedAmbiguously, w, [w] {
+            if (w->isEnabled() && w->isVisible()) w->setFocus(Qt::ShortcutFocusReason);
+        });
+    }
+    shortcut->setKey(key);
 }
 
 template <class T>
@@ -261,7 +290,10 @@ BOOL CButton::Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd*
 void CButton::PreSubclassWindow()
 {
     QWidget* w = GetWidget();
-    if (IsOwnerDraw()) return;
+    if (IsOwnerDraw()) {
+        GiveOwnerDrawMnemonic(w);
+        return;
+    }
     if (auto* group = qobject_cast<QGroupBox*>(w)) {
         group->setTitle(w->windowTitle());
         return;
@@ -407,8 +439,9 @@ LRESULT CButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
                         [group] { return group->title(); }))
             return TRUE;
     } else if (IsOwnerDraw() && message == WM_SETTEXT) {
-        // The new text shows at the next draw.
+        // The new text shows at the next draw, its mnemonic at once.
         LRESULT result = CWnd::DefWindowProc(message, wParam, lParam);
+        GiveOwnerDrawMnemonic(w);
         Invalidate();
         return result;
     }
@@ -746,7 +779,8 @@ BOOL AfxDialogKey(CWnd* pDialog, MSG* pMsg)
         if (focus && (focus->GetStyle() & ES_MULTILINE) && dynamic_cast<CEdit*>(focus)) return FALSE;
         nID = UINT(IDOK);
         const DWORD kind = focus ? focus->GetStyle() & 0xF : 0;
-        if (dynamic_cast<CButton*>(focus) && (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON) &&
+        // An owner-drawn button is a push button its owner draws.
+        if (dynamic_cast<CButton*>(focus) && (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON || kind == BS_OWNERDRAW) &&
             focus->IsWindowEnabled())
             nID = UINT(focus->GetDlgCtrlID());
         CWnd* ok = nID == UINT(IDOK) ? pDialog->GetDlgItem(IDOK) : nullptr;
@@ -762,6 +796,12 @@ BOOL AfxDialogKey(CWnd* pDialog, MSG* pMsg)
 BOOL CDialog::PreTranslateMessage(MSG* pMsg)
 {
     if (!(m_dwStyle & WS_CHILD) && AfxDialogKey(this, pMsg)) return TRUE;
+    // F1 in a control that a component library hosts (the OCL editor) comes
+    // here unanswered: the library's own copy of the framework knows no
+    // application to show the help. The dialog's section answers it.
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F1 && GetKeyState(VK_SHIFT) >= 0 &&
+        GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0 && AfxHelpForFocus())
+        return TRUE;
     return CWnd::PreTranslateMessage(pMsg);
 }
 

@@ -340,7 +340,13 @@ void CView::OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
 
 void CView::OnUpdate(CView*, LPARAM, CObject*) { Invalidate(TRUE); }
 
-void CView::OnActivateView(BOOL, CView*, CView*) {}
+void CView::OnActivateView(BOOL bActivate, CView* pActivateView, CView*)
+{
+    // The view that becomes active takes the keyboard, however its window came
+    // forward (opened, the Window menu, another window closed), as long as its
+    // top window is the active one: a view never takes the activation.
+    if (bActivate && pActivateView == this && GetSafeHwnd() && IsTopParentActive()) SetFocus();
+}
 
 BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {

@@ -6,6 +6,7 @@
 #include "framework/ui/WndBridge.h"
 
 #include <QHeaderView>
+#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QPixmap>
 #include <QScrollBar>
@@ -509,6 +510,12 @@ LRESULT CListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     LRESULT r = CWnd::DefWindowProc(message, wParam, lParam);
     if (!*alive || !m_hWnd) return r;
+    // A list that takes the keyboard with no focused row focuses its first,
+    // unselected, as the platform's list shows it: Space then selects it and
+    // the arrows start from it. A click chooses its own row.
+    if (message == WM_SETFOCUS && QGuiApplication::mouseButtons() == Qt::NoButton)
+        if (QTreeWidget* t = Tree(); t && !t->currentItem() && t->topLevelItemCount() > 0)
+            t->setCurrentItem(t->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
     UINT code = 0;
     switch (message) {
     case WM_LBUTTONDOWN: code = NM_CLICK; break;

@@ -342,7 +342,11 @@ BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
             }
             if (nCode == CN_COMMAND) {
                 if (QMdiSubWindow* sub = child->SubWindow(); sub && sub->isMinimized()) sub->showNormal();
+                const bool inFront = child == MDIGetActive();
                 MDIActivate(child);
+                // The window in front is not activated again: its view is told
+                // once more, so that it takes the keyboard all the same.
+                if (CView* view = child->GetActiveView(); inFront && view) view->OnActivateView(TRUE, view, view);
                 return TRUE;
             }
         }

@@ -785,6 +785,14 @@ CWnd* CWnd::GetTopLevelParent() const
     return top;
 }
 
+BOOL CWnd::IsTopParentActive() const
+{
+    // A child of the MDI client has no parent window of its own: the widgets know its top.
+    QWidget* w = GetWidget();
+    QWidget* top = w ? w->window() : nullptr;
+    return top && top->isActiveWindow();
+}
+
 CWnd* CWnd::GetDlgItem(int nID) const
 {
     QWidget* client = ClientWidgetOf(m_hWnd);

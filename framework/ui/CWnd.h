@@ -77,6 +77,8 @@ public:
     int GetDlgCtrlID() const { return int(m_nID); }
     int SetDlgCtrlID(int nID);
     CWnd* GetTopLevelParent() const;
+    // Whether the top-level window this one lies in is the active window.
+    BOOL IsTopParentActive() const;
     // Siblings and children in z-order (GW_CHILD, GW_HWNDNEXT ...), or null.
     CWnd* GetWindow(UINT nCmd) const;
     BOOL IsChild(const CWnd* pWnd) const;

@@ -15,6 +15,7 @@
 #include <QTextBrowser>
 #include <QTreeWidget>
 #include <QUrl>
+#include <QWindow>
 
 namespace
 {
@@ -151,6 +152,16 @@ BOOL AfxShowHelpWindow(const CString& helpFilePath, const CString& section)
         return FALSE;
     }
     window->show();
+    // It belongs to the window it was asked from, the modal dialog first: a
+    // window of no one's would stay behind the program's windows, and a modal
+    // dialog would refuse it the keyboard and the mouse.
+    QWidget* owner = QApplication::activeModalWidget();
+    if (owner == nullptr)
+        owner = QApplication::activeWindow();
+    if (owner != nullptr)
+        owner = owner->window();
+    if (owner != nullptr && owner != window && owner->windowHandle() != nullptr && window->windowHandle() != nullptr)
+        window->windowHandle()->setTransientParent(owner->windowHandle());
     window->raise();
     window->activateWindow();
     window->Go(QString::fromUtf8(section.GetString()));

@@ -50,6 +50,23 @@ public:
     }
 };
 
+// The rows' tree. Tab and Shift+Tab go from row to row, round from the last
+// to the first, and never leave the grid for the windows around it.
+class RowsTree : public QTreeWidget
+{
+public:
+    using QTreeWidget::QTreeWidget;
+    std::function<bool(bool)> step;
+
+protected:
+    bool focusNextPrevChild(bool next) override
+    {
+        if (step && step(next))
+            return true;
+        return QTreeWidget::focusNextPrevChild(next);
+    }
+};
+
 // A Button, Link or Font row's button; the Delete key asks a Link row's
 // removal. Its text is shown whole, or, when the column is too narrow for
 // it, its beginning with an ellipsis at the end (the whole text is the tip).
@@ -369,6 +386,31 @@ void CPraxtelCtrl::OnSetFocus(CWnd* pOldWnd)
         m_tree->setFocus(Qt::OtherFocusReason);
 }
 
+bool CPraxtelCtrl::StepFocus(bool next)
+{
+    // The editors a user can reach: enabled, on a page that is open.
+    std::vector<Item*> rows;
+    for (std::vector<Item>& page : m_pages)
+        for (Item& item : page)
+            if (item.editor != nullptr && item.editor->isEnabled() && item.treeItem != nullptr &&
+                item.treeItem->parent() != nullptr && item.treeItem->parent()->isExpanded())
+                rows.push_back(&item);
+    if (rows.empty())
+        return false;
+    QWidget* focus = QApplication::focusWidget();
+    const int count = int(rows.size());
+    int at = -1;
+    for (int i = 0; i < count && at < 0 && focus != nullptr; ++i)
+        if (rows[std::size_t(i)]->editor == focus || rows[std::size_t(i)]->editor->isAncestorOf(focus))
+            at = i;
+    const int to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    Item& target = *rows[std::size_t(to)];
+    m_tree->setCurrentItem(target.treeItem);
+    m_tree->scrollToItem(target.treeItem);
+    target.editor->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
 CPraxtelCtrl::Item* CPraxtelCtrl::Find(SHORT page, SHORT item)
 {
     if (page < 0 || page >= SHORT(m_pages.size()) || item < 0 || item >= SHORT(m_pages[std::size_t(page)].size()))
@@ -387,7 +429,9 @@ void CPraxtelCtrl::Rebuild()
         m_tree->hide();
         m_tree->deleteLater();
     }
-    m_tree = new QTreeWidget(parent);
+    auto* tree = new RowsTree(parent);
+    tree->step = [this](bool next) { return StepFocus(next); };
+    m_tree = tree;
     m_tree->setColumnCount(2);
     m_tree->setHeaderHidden(true);
     m_tree->setRootIsDecorated(true);

@@ -106,6 +106,9 @@ private:
     // a changed value (event 5 with flag TRUE), other edits as committed (6).
     void Commit(int page, int item, bool picked = false);
     void Layout();
+    // Tab (next) or Shift+Tab: the keyboard to the next or previous row's
+    // editor, round the grid; false when no row has one to take it.
+    bool StepFocus(bool next);
 
     std::string m_text;
     std::vector<std::string> m_pageNames;

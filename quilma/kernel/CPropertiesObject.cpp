@@ -13,6 +13,9 @@ namespace
 
 IPropertiesWindow* g_window = nullptr;
 IPropertiesApplication* g_application = nullptr;
+// The object shown, or about to be, when it left the model (compared only:
+// it may be gone by now).
+const CObjectWithProperties* g_leftWhileShown = nullptr;
 
 // The live controllers (one in the program; tests may make more). Never
 // destroyed: objects freed by the reclaimer at exit still ask it.
@@ -159,6 +162,8 @@ void CPropertiesObject::ForgetObject(CObjectWithProperties* object)
 {
     if (object == nullptr)
         return;
+    if (g_leftWhileShown == object)
+        g_leftWhileShown = nullptr;
     for (CPropertiesObject* controller : Controllers())
     {
         if (controller->m_shownObject == object)
@@ -179,7 +184,19 @@ void CPropertiesObject::LeaveObject(CObjectWithProperties* object)
     bool shown = g_window != nullptr && g_window->GetObject() == object;
     for (CPropertiesObject* controller : Controllers())
         shown = shown || controller->m_shownObject == object;
+    const bool pending = g_window != nullptr && g_window->GetPendingObject() == object;
     ForgetObject(object);
     if (shown && g_window != nullptr)
         g_window->ShowGrid(FALSE);
+    if (shown || pending)
+        g_leftWhileShown = object;
+}
+
+void CPropertiesObject::ReturnObject(CObjectWithProperties* object)
+{
+    if (object == nullptr || object != g_leftWhileShown)
+        return;
+    g_leftWhileShown = nullptr;
+    if (g_window != nullptr)
+        g_window->RefreshLater(object);
 }

@@ -60,6 +60,9 @@ public:
     // An object left the model (deleted, its creation undone; a redo may
     // bring it back): forgotten as above, and the grid that showed it hides.
     static void LeaveObject(CObjectWithProperties* object);
+    // An object came (back) into the model: the one shown (or about to be)
+    // when it left is shown again, as it was before the undo that took it.
+    static void ReturnObject(CObjectWithProperties* object);
 
 private:
     _QLMProperties m_properties;

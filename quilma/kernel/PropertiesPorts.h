@@ -59,6 +59,8 @@ public:
     virtual IPropertyGrid* GetGrid() = 0;
     // The object whose pages the grid holds.
     virtual CObjectWithProperties* GetObject() = 0;
+    // The object the refresh timer will show, if any.
+    virtual CObjectWithProperties* GetPendingObject() const { return nullptr; }
     // The window with the keyboard focus (opaque), and giving it back.
     virtual void* GetFocusWindow() = 0;
     virtual void SetFocusWindow(void* window) = 0;

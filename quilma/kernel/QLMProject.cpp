@@ -628,6 +628,7 @@ QLMKERNELID QLMProject::RegisterEntity(QLMProjectEntity* entity)
         return id;
     m_idList.Add(id);
     Listed(entity);
+    CPropertiesObject::ReturnObject(entity);
     if (entity->ShowInTree())
     {
         if (QLMKernelInterface* kernel = GetKernelInterface())
@@ -726,6 +727,7 @@ void QLMProject::RegisterOldEntity(QLMProjectEntity* entity)
     }
     m_idList.Add(id);
     Listed(entity);
+    CPropertiesObject::ReturnObject(entity);
 }
 
 QLMProjectEntity* QLMProject::GetEntity(QLMKERNELID id)

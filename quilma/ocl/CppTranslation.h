@@ -43,7 +43,8 @@ public:
     void AppendWarning(const CString& text) { m_strWarnings += text; }
     void SetOwner(EAExpression* pOwner) { m_pOwner = pOwner; }
     EAExpression* GetOwner() const { return m_pOwner; }
-    // Where the arguments of a call in a navigation are read: the type and
+    // Where the arguments of a call in a navigation, and the body of an
+    // iterator call that declares its iterators, are read: the type and
     // prefix the navigation itself starts from (self's members, iterators,
     // let names and parameters), not the receiver of the call. Null outside
     // a navigation.

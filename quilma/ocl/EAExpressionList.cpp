@@ -2,6 +2,7 @@
 
 #include "framework/core/Assert.h"
 #include "quilma/ocl/CppTranslation.h"
+#include "quilma/ocl/OclMessages.h"
 #include "quilma/ocl/OclTypes.h"
 #include "quilma/ocl/TranslationContext.h"
 
@@ -97,8 +98,11 @@ BOOL EAExpressionList::Translate(QLMType* pType, QLMType* pExpected, Translation
             assignment = "bPostcondition = ";
             break;
         default:
-            AfxAssertFailedLine(__FILE__, __LINE__, "let definitions in this kind of constraint");
-            break;
+            // The code of other constraints (state invariants, guards, actions,
+            // message arguments) has no block for the definitions to stand in.
+            t.SetNavigationFlag(navigation);
+            return t.Error(this, OclErrorId(59), "let",
+                           "let definitions stand only in invariants, pre- and postconditions");
         }
         // The let definitions in order, then the constraint's expression.
         std::vector<EAExpression*> sequence;

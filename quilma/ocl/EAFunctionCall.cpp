@@ -152,7 +152,17 @@ BOOL EAFunctionCall::CheckDeclarators(QLMMember* pCandidate, QLMType* pElement, 
         declarator->SetType(type);
         if (EAExpression* value = declarator->GetInitialValue())
         {
-            if (!context.Check(value, pElement))
+            // The accumulator starts from a value of the enclosing expression.
+            CString startPrefix;
+            QLMType* start = StartEnvironment(context, startPrefix);
+            QLMType* argumentType = t.GetArgumentType();
+            const CString argumentPrefix = t.GetArgumentPrefix();
+            if (start != nullptr)
+                value->SetPrefix(startPrefix);
+            t.SetArgumentEnvironment(nullptr, CString());
+            const BOOL checked = context.Check(value, start != nullptr ? start : pElement, pElement);
+            t.SetArgumentEnvironment(argumentType, argumentPrefix);
+            if (!checked)
                 return FALSE;
             if (OclCollections::IsSameTemplate(type, value->GetType()) &&
                 OclCollections::ElementType(value->GetType()) == OclTypes::Undefined(pElement))
@@ -171,6 +181,16 @@ BOOL EAFunctionCall::CheckDeclarators(QLMMember* pCandidate, QLMType* pElement, 
         ++index;
     }
     return TRUE;
+}
+
+QLMType* EAFunctionCall::StartEnvironment(TranslationContext& context, CString& prefix) const
+{
+    CppTranslation& t = *context.GetTranslation();
+    prefix = t.GetArgumentPrefix();
+    if (t.GetArgumentType() != nullptr)
+        return t.GetArgumentType();
+    prefix.Empty();
+    return context.GetContextClass();
 }
 
 void EAFunctionCall::ReleaseDeclarators(TranslationContext& context)
@@ -442,8 +462,9 @@ BOOL EAFunctionCall::Translate(QLMType* pType, QLMType* pExpected, TranslationCo
             SetValue(resultVariable);
             m_pArguments->SetPrefix(elementVariable + "->");
         }
-        // An iterator's body is read on each element; any other call's
-        // arguments where the navigation starts.
+        // A call's arguments, and an iterator's body that declares its
+        // iterators, are read where the navigation starts; a body without
+        // declarators on each element.
         BOOL argumentsChecked = FALSE;
         if (!IsIteratorCall(pType) && t.GetArgumentType() != nullptr)
         {
@@ -452,11 +473,19 @@ BOOL EAFunctionCall::Translate(QLMType* pType, QLMType* pExpected, TranslationCo
         }
         else
         {
-            // A navigation inside the body starts afresh from the element.
+            QLMType* bodyType = pType;
+            CString startPrefix;
+            QLMType* start = m_nDeclared > 0 ? StartEnvironment(context, startPrefix) : nullptr;
+            if (IsIteratorCall(pType) && start != nullptr)
+            {
+                bodyType = start;
+                m_pArguments->SetPrefix(startPrefix);
+            }
+            // A navigation inside the body starts afresh.
             QLMType* argumentType = t.GetArgumentType();
             const CString argumentPrefix = t.GetArgumentPrefix();
             t.SetArgumentEnvironment(nullptr, CString());
-            argumentsChecked = context.Check(m_pArguments, pType, pExpected);
+            argumentsChecked = context.Check(m_pArguments, bodyType, pExpected);
             t.SetArgumentEnvironment(argumentType, argumentPrefix);
         }
         if (!argumentsChecked)

@@ -32,6 +32,11 @@ private:
     BOOL CheckWith(QLMType* pType, QLMType* pExpected, TranslationContext& context);
     BOOL CheckDeclarators(QLMMember* pCandidate, QLMType* pElement, TranslationContext& context);
     void ReleaseDeclarators(TranslationContext& context);
+    // Where the navigation this call ends starts, with the prefix its names
+    // take: self's class at the top of a constraint or in a body with
+    // declarators; inside a body without them, its collection, whose
+    // elements' members the names reach. Null where there is neither.
+    QLMType* StartEnvironment(TranslationContext& context, CString& prefix) const;
     BOOL CheckArgumentTypes(QLMType* pType, QLMMember* pCandidate, TranslationContext& context, BOOL& bFailed);
     // The operations of OclAny and of the predefined classes, with texts
     // of their own; bDone is set when the whole call text is written.

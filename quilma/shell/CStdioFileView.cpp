@@ -168,21 +168,25 @@ BOOL CStdioFileView::CanSave()
     return m_pOwner != nullptr && !m_pOwner->IsLibraryEntity();
 }
 
+bool CStdioFileView::BodyLiesInAnotherFile(const CString& path) const
+{
+    // A generated body lies in its class's source (a temporary file holds a
+    // method not generated yet).
+    if (m_pMethod == nullptr || m_pMethod->GetBodyTextState() == 0)
+        return false;
+    CString own = m_pMethod->GetBodyFile();
+    QLMKernelInterface* kernel = GetKernelInterface();
+    if (!own.IsEmpty() && !AfxIsAbsolutePath(own) && kernel != nullptr && !kernel->GetProjectDir().IsEmpty())
+        own = AfxPathJoin(kernel->GetProjectDir(), own);
+    return fs::path(own.GetString()).lexically_normal() != fs::path(path.GetString()).lexically_normal();
+}
+
 bool CStdioFileView::PlaceBody(const CString& path)
 {
     if (!IsCheckedBodyPlace(m_pMethod))
         return true;
-    // A generated body lies in its class's source (a temporary file holds a
-    // method not generated yet).
-    if (m_pMethod->GetBodyTextState() != 0)
-    {
-        CString own = m_pMethod->GetBodyFile();
-        QLMKernelInterface* kernel = GetKernelInterface();
-        if (!own.IsEmpty() && !AfxIsAbsolutePath(own) && kernel != nullptr && !kernel->GetProjectDir().IsEmpty())
-            own = AfxPathJoin(kernel->GetProjectDir(), own);
-        if (fs::path(own.GetString()).lexically_normal() != fs::path(path.GetString()).lexically_normal())
-            return false;
-    }
+    if (BodyLiesInAnotherFile(path))
+        return false;
     std::ifstream in(path.GetString(), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     int start = m_pMethod->GetBodyStart();
@@ -218,7 +222,11 @@ void CStdioFileView::SerializeText(CArchive& ar)
         m_editor.SetFileName(file->GetFilePath());
         if (m_nKind == 1 && m_pMethod != nullptr && !PlaceBody(file->GetFilePath()))
         {
-            SayBodyNotInFile(file->GetFilePath());
+            // A body the generation now writes into another file (its class
+            // renamed or moved) is not missing: this file is the one that
+            // generation removes, and the window goes with it.
+            if (!BodyLiesInAnotherFile(file->GetFilePath()))
+                SayBodyNotInFile(file->GetFilePath());
             // The file is shown, and the window edits no method from now on.
             m_pMethod = nullptr;
             m_nKind = 0;

@@ -66,6 +66,8 @@ private:
     // is the method's body there, else where the body is found; FALSE when
     // the file does not hold it (the method keeps its body).
     bool PlaceBody(const CString& path);
+    // Whether the method's generated body belongs in a file other than this one.
+    bool BodyLiesInAnotherFile(const CString& path) const;
     void SayBodyNotInFile(const CString& path);
 
     QLMProjectEntity* m_pOwner = nullptr;

@@ -35,7 +35,7 @@ public:
     void ForgetObject(CObjectWithProperties* object) override;
 
     CPraxtel& GetPraxtel() { return m_grid; }
-    CObjectWithProperties* GetPendingObject() const { return m_pendingObject; }
+    CObjectWithProperties* GetPendingObject() const override { return m_pendingObject; }
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;

@@ -211,6 +211,24 @@ const Construct kConstructs[] = {
     {Kind::Pre, {}, "self.lines->forAll(l | l.price.max(l.price) >= l.qty.min(l.qty))"},
     {Kind::Pre, {}, "let q = 3, self.number.max(q) >= q"},
     {Kind::Pre, {}, "self.title.concat(title).size() >= title.size()"},
+    // An iterator's body that declares its iterators reads the context's
+    // names (self's members and roles, parameters, let names) where the
+    // iterators are not named; a body without declarators reads the element's.
+    {Kind::Pre, {}, "self.clerk.invoices->select(i | i.number = number)->size() = 1"},
+    {Kind::Pre, {}, "self.clerk.invoices->forAll(i | i <> self implies i.number <> number)"},
+    {Kind::Pre, {}, "self.clerk.invoices->exists(i | i.amount > amount)"},
+    {Kind::Pre, {}, "self.clerk.invoices->iterate(i : Invoice; s : Integer = 0 | s + number) >= 0"},
+    {Kind::Pre, {}, "self.clerk.invoices->reject(i | i.paid = paid)->isEmpty()"},
+    {Kind::Pre, {}, "self.lines->collect(l | l.qty + number)->sum() >= 0"},
+    {Kind::Pre, {}, "lines->forAll(l | l.invoice = self and lines->includes(l))"},
+    {Kind::Pre, {}, "self.lines->iterate(l; n : Integer = number | n + l.qty) >= number"},
+    {Kind::Pre, {"n:Integer"}, "let m = 2, self.lines->forAll(l | l.qty < m + n + number and title <> '')"},
+    {Kind::Pre, {}, "lines->forAll(l | visits->exists(v | v.fee > l.qty + number))"},
+    {Kind::Pre, {}, "clerk.invoices->forAll(i | lines->forAll(qty > 0) and i.lines->exists(qty > 1))"},
+    {Kind::Pre, {}, "lines->forAll(invoice.lines->exists(m | m.qty >= qty))"},
+    {Kind::Pre, {}, "lines->forAll(qty > 0) and lines->exists(price >= 0)"},
+    {Kind::Post, {}, "self.lines->forAll(l | l.price >= 0 or amount@pre >= 0)"},
+    {Kind::Inv, {}, "clerk.invoices->forAll(i | self <> i implies i.number <> number)"},
     // The instances of a class.
     {Kind::Pre, {}, "Invoice.allInstances->forAll(i1 | Invoice.allInstances->forAll(i2 | i1 <> i2 implies i1.number <> i2.number))", true},
     {Kind::Pre, {}, "Invoice.allInstances()->size() > 0", true},
@@ -712,6 +730,14 @@ TEST_F(OclConstructCompileTest, FormsWithoutATranslationAreRefusedByTheCheckWith
         {"Patient.allSupertypes()->size() > 0", 0,
          "OCL 59 - 'allSupertypes' cannot be written in generated code: a class of generated code knows its name "
          "only, not its features or supertypes."},
+        // A body with its iterator declared reads self's names, one without
+        // reads the element's.
+        {"self.lines->forAll(l | qty > 0)", 0,
+         "OCL 22 - 'qty' is not a member of 'Invoice'. No object with this name was found in the object scenarios."},
+        {"self.lines->forAll(number > 0)", 0,
+         "OCL 22 - 'number' is not a 'public' member of 'Sequence[InvoiceLine]'."},
+        {"self.clerk.invoices->exists(i | lines->exists(qty > amount))", 0,
+         "OCL 22 - 'amount' is not a 'public' member of 'Sequence[InvoiceLine]'."},
         // A class's instances are kept in test builds only.
         {"Invoice.allInstances->size() > 0", 1, "OCL 54 - 'allInstances' " + testBuild},
         {"Invoice.allInstances()->size() > 0", 1, "OCL 54 - 'allInstances' " + testBuild},
@@ -769,6 +795,18 @@ const RunCase kRunCases[] = {
                 "i1.number <> i2.number))",
      "inv.number = 1; other.number = 2;", "inv.number = 1; other.number = 1;", true},
     {Kind::Post, "self.lines@pre->size() = self.lines->size() and self.number@pre = number", "", ""},
+    // Bare names in a body that declares its iterator are self's.
+    {Kind::Pre, "Invoice.allInstances->forAll(i | i <> self implies i.number <> number)",
+     "inv.number = 1; other.number = 2;", "inv.number = 1; other.number = 1;", true},
+    {Kind::Pre, "Invoice.allInstances->select(i | i.number = number)->size() = 1", "inv.number = 1; other.number = 2;",
+     "inv.number = 2; other.number = 2;", true},
+    {Kind::Pre, "Invoice.allInstances->exists(i | i.amount > amount)", "other.amount = 2;", "other.amount = 1;", true},
+    {Kind::Pre, "Invoice.allInstances->iterate(i : Invoice; s : Integer = 0 | s + number) = 2 * number",
+     "inv.number = 3;", "inv.number = 3; Invoice third;", true},
+    {Kind::Pre, "Invoice.allInstances->reject(i | i.paid = paid)->size() = 1", "other.paid = true;",
+     "other.paid = false;", true},
+    {Kind::Pre, "self.lines->exists(l | l.qty > number)", "inv.number = 1;", "inv.number = 2;"},
+    {Kind::Pre, "self.lines->iterate(l; n : Integer = number | n + l.qty) = 4", "inv.number = 1;", "inv.number = 2;"},
     // The library's operations on each kind of collection, of objects and of values.
     {Kind::Pre, "self.payer.appointments->includes(self.appointment)", "", "p.remove_appointments(&a1);"},
     {Kind::Pre, "self.visits->count(self.appointment) = 0", "", "inv.add_visits(&a1);"},

@@ -71,6 +71,17 @@ const CollectionCase kCollectionCases[] = {
          "\tif ( _pCollElement_0->price > 0)\r\n\t\t_vAux_0.add( _pCollElement_0); //The condition holds for this "
          "element so we select it in the result.\r\n}\r\n",
      "_vAux_0", "Set[Item]"},
+    // With declarators the body's other names are the context's: self's
+    // balance, also where the accumulator starts.
+    {"items->select(i | i.price > balance)",
+     "Set< Item* > _vAux_0; //Operation: select\r\n" + Loop("items", "i") +
+         "\tif ( i->price > balance)\r\n\t\t_vAux_0.add( i); //The condition holds for this element so we select it "
+         "in the result.\r\n}\r\n",
+     "_vAux_0", "Set[Item]"},
+    {"items->iterate(i; s : Integer = balance | s + balance)",
+     "Integer s = balance; //Operation: iterate\r\n" + Loop("items", "i") +
+         "\ts = s + balance; //We accumulate the value of the expression on this element to the result.\r\n}\r\n",
+     "s", "Integer"},
     // Ordinary operations of the collection; results re-instantiated.
     {"items->size() > 0", "items.size( ) > 0", "", "Boolean"},
     {"items->asSequence()", "items.asSequence( )", "", "Sequence[Item]"},
@@ -178,6 +189,12 @@ const RefusalCase kRefusals[] = {
      "OCL 9 - Declarator must have the same type as the collection type: 'Item'. Currently it is 'Order'.\r\n"},
     {"balance->select(i | true)", "OCL 33"},
     {"items.price > 0", "OCL 32 - Incorrect call for 'price'. Please use '->' instead of '.'.\r\n"},
+    // A body without declarators reads the element's names, one with them self's.
+    {"items->select(balance > 0)",
+     "OCL 22 - 'balance' is not a 'public' member of 'Set[Item]'. No object with this name was found in the object "
+     "scenarios.\r\n"},
+    {"items->select(i | price > 0)",
+     "OCL 22 - 'price' is not a member of 'Order'. No object with this name was found in the object scenarios.\r\n"},
 };
 
 class OclCollectionRefusals : public OclModelTest, public ::testing::WithParamInterface<RefusalCase>

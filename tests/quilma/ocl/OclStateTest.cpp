@@ -97,6 +97,35 @@ TEST_F(OclStateTest, OclInStateLooksTheStateUpAndGivesAClassWithoutOneItsMachine
     EXPECT_NE(item->GetTopState(), nullptr);
 }
 
+// A let stands in invariants, pre- and postconditions, whose code has a block
+// for its definitions; in the state chart's constraints it is refused with
+// its reason, not accepted and written without that block.
+TEST_F(OclStateTest, ALetInAStateConstraintIsRefusedWithItsReason)
+{
+    const struct
+    {
+        int kind;
+        bool onTransition;
+    } rows[] = {
+        {TranslationContext::StateInvariant, false},
+        {TranslationContext::TransitionPrecondition, true},
+        {TranslationContext::TransitionPostcondition, true},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.kind);
+        QLMProjectEntity* entity = row.onTransition ? static_cast<QLMProjectEntity*>(transition) : first;
+        const OclAnalysisResult result = Run("let n = 1, n > 0", row.kind, entity);
+        ASSERT_EQ(result.nStatus, OclAnalysisResult::CheckFailed);
+        EXPECT_NE(result.strMessages.Find("OCL 59 - 'let' cannot be written in generated code: let definitions "
+                                          "stand only in invariants, pre- and postconditions."),
+                  -1)
+            << result.strMessages.GetString();
+    }
+    EXPECT_EQ(Run("let n = 1, n > 0", TranslationContext::ClassInvariant, order).nStatus,
+              OclAnalysisResult::Translated);
+}
+
 TEST_F(OclStateTest, StateConstraintsMustBeBoolean)
 {
     OclConstraintAnalysis analysis;

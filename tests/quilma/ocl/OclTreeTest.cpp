@@ -105,6 +105,17 @@ const TreeCase kTreeShapes[] = {
     {"Sequence{1..3}", "Sequence{..(1, 3)}"},
     {"Collection{2.5}", "Collection{2.5}"},
     {"#red", "#red"},
+    // Labels: "#" takes a name, which begins with a lower-case letter; a
+    // label of either case follows its enumeration's name and "::". A word
+    // of OCL is no label in either form.
+    {"#high_2 = p", "=(#high_2, p)"},
+    {"#High = p", "syntax error: unexpected 'High' at line 1, column 2"},
+    {"#and = p", "syntax error: unexpected 'and' at line 1, column 2"},
+    {"Priority::High = p", "=(Path(Type(Priority), High), p)"},
+    {"Priority::high = p", "=(Feature(Type(Priority), high), p)"},
+    {"Priority::and = p", "syntax error: unexpected 'and' at line 1, column 11"},
+    {"#true = p", "syntax error: unexpected 'true' at line 1, column 2"},
+    {"Priority::Set = p", "syntax error: unexpected 'Set' at line 1, column 11"},
     {"Sequence(Integer)", "Sequence(Type(Integer))"},
     {"Set(Bag(Item))", "Set(Bag(Type(Item)))"},
     {"enum{red, green, blue}", "enum{red, green, blue}"},
@@ -129,6 +140,8 @@ const TreeCase kTreeShapes[] = {
     {"a +", "syntax error: unexpected end of text at line 1, column 4"},
     {"", "syntax error: unexpected end of text at line 1, column 1"},
     {"let x = 1", "syntax error: unexpected end of text at line 1, column 10"},
+    // A let is followed by "," and the rest of the constraint, never by "in".
+    {"let x = 1 in x > 0", "syntax error: unexpected 'in' at line 1, column 11"},
     {"f(x | )", "syntax error: unexpected ')' at line 1, column 7"},
     {"Set{1, 2", "syntax error: unexpected end of text at line 1, column 9"},
     {"a @ b", "syntax error: unexpected '@' at line 1, column 3"},

@@ -579,6 +579,96 @@ TEST_F(DiagramDialogs, APressOnAMemberLineHighlightsItAndOnTheNameClearsIt)
     EXPECT_EQ(box->GetHighlightedMember(), COMTClass::kNoMember);
 }
 
+// The show/hide dialog from the keyboard alone: the mnemonics of its move
+// buttons, Space and Return on a focused button, Tab between the controls,
+// and the arrows and Space choosing a list's row.
+TEST_F(DiagramDialogs, ShowHideWorksFromTheKeyboard)
+{
+    CClassDiagView* view = ClassDiagramWithClasses({QPoint(100, 100), QPoint(300, 100)});
+    ASSERT_NE(view, nullptr);
+    hook.onMenu = [](const CMenuTrackRequest&) -> UINT { return ID_CLASS_DIAGRAM_SHOW_HIDE; };
+    bool shown = false;
+    hook.onDialog = [&](CDialog* dialog) -> INT_PTR
+    {
+        auto* showHide = dynamic_cast<CDlgShowHide*>(dialog);
+        if (showHide == nullptr)
+            return IDCANCEL;
+        shown = true;
+        dialog->ShowWindow(SW_SHOW);
+        dialog->GetWidget()->activateWindow();
+        QApplication::setActiveWindow(dialog->GetWidget());
+        AfxPumpMessages();
+        auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            QTest::keyClick(focus, key, modifiers);
+            AfxPumpMessages();
+        };
+        // Tab until the control has the keyboard.
+        auto tabTo = [&](UINT id) {
+            QWidget* control = dialog->GetDlgItem(int(id))->GetWidget();
+            for (int presses = 0; presses < 16 && QApplication::focusWidget() != control &&
+                                  !control->isAncestorOf(QApplication::focusWidget());
+                 ++presses)
+                press(Qt::Key_Tab);
+            ASSERT_TRUE(QApplication::focusWidget() == control || control->isAncestorOf(QApplication::focusWidget()))
+                << "Tab reaches control " << id;
+        };
+        const struct
+        {
+            const char* step;
+            std::function<void()> keys;
+            int visible;
+            int invisible;
+        } steps[] = {
+            {"Alt+H: Hide all", [&] { press(Qt::Key_H, Qt::AltModifier); }, 0, 2},
+            {"Alt+S: Show all", [&] { press(Qt::Key_S, Qt::AltModifier); }, 2, 0},
+            {"Down in the visible list, Alt+D: Hide entity",
+             [&] {
+                 tabTo(CDlgShowHide::kVisible);
+                 press(Qt::Key_Down);
+                 EXPECT_EQ(showHide->GetVisibleList().GetSelectedCount(), 1u) << "the arrow chose a row";
+                 press(Qt::Key_D, Qt::AltModifier);
+             },
+             1, 1},
+            {"Space in the invisible list, Alt+W: Show entity",
+             [&] {
+                 tabTo(CDlgShowHide::kInvisible);
+                 press(Qt::Key_Space);
+                 EXPECT_EQ(showHide->GetInvisibleList().GetSelectedCount(), 1u) << "Space chose the row";
+                 press(Qt::Key_W, Qt::AltModifier);
+             },
+             2, 0},
+            {"Space on Hide all",
+             [&] {
+                 tabTo(CDlgShowHide::kHideAll);
+                 press(Qt::Key_Space);
+             },
+             0, 2},
+            {"Return on Show all",
+             [&] {
+                 tabTo(CDlgShowHide::kShowAll);
+                 press(Qt::Key_Return);
+             },
+             2, 0},
+        };
+        [&] {
+            for (const auto& step : steps)
+            {
+                SCOPED_TRACE(step.step);
+                step.keys();
+                ASSERT_TRUE(dialog->GetSafeHwnd() != nullptr && dialog->IsWindowVisible()) << "the dialog stays";
+                EXPECT_EQ(showHide->GetVisibleList().GetItemCount(), step.visible);
+                EXPECT_EQ(showHide->GetInvisibleList().GetItemCount(), step.invisible);
+            }
+        }();
+        return IDCANCEL;
+    };
+    QTest::mouseClick(Surface(view), Qt::RightButton, {}, QPoint(500, 400));
+    AfxPumpMessages();
+    EXPECT_TRUE(shown);
+}
+
 TEST_F(DiagramDialogs, ShowHideWidensButKeepsItsHeightAndItsMoveButtonsDrawThemselves)
 {
     CClassDiagView* view = ClassDiagramWithClasses({QPoint(100, 100), QPoint(300, 100)});

@@ -3,11 +3,12 @@
 // Lending (Member, Borrower derived from it, Loan with the enumeration
 // LoanState). About twenty constraints of the forms users write are typed
 // into the constraint editor and accepted: enumeration labels, several
-// iterators, chains of String and collection operations, arguments named in
-// the constraint's context, "@pre", a class's instances, a qualified role,
-// and a subclass whose methods also check its base class's invariant. Forms
-// that generated code cannot hold are refused in the editor with their
-// reason. The code is generated from the Tools menu in each build kind with
+// iterators, chains of String and collection operations, arguments and the
+// bodies of iterators that declare them read in the constraint's context,
+// "@pre", a class's instances, a qualified role, and a subclass whose methods
+// also check its base class's invariant. Forms that generated code cannot
+// hold are refused in the editor with their reason, and so is a body without
+// declarators that names what only self has. The code is generated from the Tools menu in each build kind with
 // each invariant option, and the README's command compiles it.
 
 #include "ConstraintRoadSupport.h"
@@ -119,6 +120,7 @@ protected:
         borrow = Method(borrower, "borrow", "Void", {"c:Copy"});
         giveBack = Method(borrower, "giveBack", "Void", {"l:Loan"});
         settle = Method(borrower, "settle", "Void");
+        review = Method(borrower, "review", "Boolean");
         Kernel().AddAttributeTyped("days", "Integer", loan);
         Kernel().AddAttributeTyped("state", "LoanState", loan);
         extend = Method(loan, "extend", "Void");
@@ -150,7 +152,7 @@ protected:
     fs::path Project() const { return dir / "Lending"; }
 
     QLMKERNELID book = 0, shelf = 0, member = 0, borrower = 0, loan = 0;
-    QLMKERNELID lend = 0, find = 0, renew = 0, borrow = 0, giveBack = 0, settle = 0, extend = 0;
+    QLMKERNELID lend = 0, find = 0, renew = 0, borrow = 0, giveBack = 0, settle = 0, extend = 0, review = 0;
 };
 } // namespace
 
@@ -189,6 +191,9 @@ TEST_F(LendingRoad, TheConstraintsUsersWriteAreAcceptedAndCompileInEveryBuildKin
         {&settle, "Postcondition",
          "self.loans->reject(l | l.state = LoanState::Returned)->isEmpty() and "
          "self.loans->forAll(l | l.copy.book.copies->includes(l.copy))"},
+        // A body that declares its iterator reads the borrower's own names.
+        {&review, "Precondition",
+         "self.loans->forAll(l | l.days <= limit and loans->includes(l)) and loans->exists(l | l.borrower = self)"},
     };
     for (const Accepted& row : accepted)
     {
@@ -204,11 +209,13 @@ TEST_F(LendingRoad, TheConstraintsUsersWriteAreAcceptedAndCompileInEveryBuildKin
         {&settle, "Precondition", "self.loans->select(a; b | a = b)->isEmpty()"},
         {&extend, "Postcondition", "self.copy.book.copies->forAll(x | x.shelf >= x.shelf@pre)"},
         {&extend, "Precondition", "state = LoanState::Lost"},
+        {&review, "Postcondition", "self.loans->forAll(days <= limit)"},
     };
     const char* const reasons[] = {
         "OCL 57 - 'select' declares 2 iterators",
         "OCL 58 - 'x.shelf@pre' cannot be taken",
         "OCL 60 - 'Lost' is not a label of the enumeration 'LoanState'.",
+        "OCL 22 - 'limit' is not a 'public' member of 'Sequence[Loan]'.",
     };
     for (std::size_t i = 0; i < std::size(refused); ++i)
     {

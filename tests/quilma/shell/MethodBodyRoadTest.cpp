@@ -306,6 +306,25 @@ TEST_F(MethodBodyRoad, ARenamedClassLeavesItsOldFileRemovedAndTheBodyTyped)
     ExpectBodiesKept("after the rename");
 }
 
+// The same with board's Body window left open: the generation removes the
+// old file and closes the window, and says nothing of a body missing from it.
+TEST_F(MethodBodyRoad, ARenamedClassWithABodyWindowOpenClosesItWithoutAFalseError)
+{
+    ASSERT_NE(OpenBody(board), nullptr);
+    Show(train);
+    Type(Row<QLineEdit>("Name"), "LongTrainName");
+    ASSERT_EQ(Kernel().GetName(train), CString("LongTrainName"));
+    Generate();
+    EXPECT_TRUE(OutputHolds("Removed: CodeGen/Module1/Train.cpp"));
+    EXPECT_FALSE(OutputHolds("is not in")) << "a body said missing from the file the generation removed";
+    EXPECT_FALSE(fs::exists(Folder() / "CodeGen" / "Module1" / "Train.cpp"));
+    for (CDocument* document : app->GetOpenDocuments())
+        if (auto* text = dynamic_cast<CStdioFileDoc*>(document); text != nullptr && text->GetTextView() != nullptr)
+            EXPECT_EQ(text->GetTextView()->GetMethod(), nullptr) << document->GetTitle().GetString();
+    EXPECT_EQ(Body(board), typed[board]);
+    ExpectBodiesKept("after the rename with the Body window open");
+}
+
 // totalWeight removed; board's body grows by a line; undone: totalWeight's
 // window opens at its own body, and generation keeps it.
 TEST_F(MethodBodyRoad, ABodySavedWhileAnotherMethodIsRemovedMovesNothingOfIt)
@@ -385,12 +404,14 @@ TEST_F(MethodBodyRoad, AMethodWhoseCreationIsUndoneLeavesThePropertiesWindow)
     EXPECT_FALSE(PropertiesWindow().GetPraxtel().GetWidget()->isVisibleTo(PropertiesWindow().GetWidget()))
         << "the grid of the method that left is hidden";
 
-    // Redone, the method is shown again; undone again, it leaves again.
+    // Redone, the method is shown again, as before the undo; undone again,
+    // it leaves again.
     ActivateDiagram();
     Choose("&Edit", "&Redo");
+    RefreshProperties();
     ASSERT_EQ(Kernel().GetEntity(id), made);
-    Show(id);
-    ASSERT_EQ(PropertiesWindow().GetObject(), made);
+    EXPECT_EQ(PropertiesWindow().GetObject(), made);
+    EXPECT_TRUE(PropertiesWindow().GetPraxtel().GetWidget()->isVisibleTo(PropertiesWindow().GetWidget()));
     Undo();
     EXPECT_NE(PropertiesWindow().GetObject(), made);
     ExpectBodiesKept("after the creation undone, redone and undone");

@@ -13,6 +13,7 @@
 #include "quilma/resources/QuilmaCommands.h"
 #include "quilma/shell/CChildFrame.h"
 #include "quilma/shell/CMainFrame.h"
+#include "quilma/shell/CProjectBar.h"
 #include "quilma/shell/CStdioFileDoc.h"
 #include "quilma/shell/CStdioFileView.h"
 #include "quilma/dialogs/CEditToolBar.h"

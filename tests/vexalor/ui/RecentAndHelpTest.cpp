@@ -7,6 +7,8 @@
 #include "framework/ui/ContextHelp.h"
 #include "framework/ui/HelpWindow.h"
 #include "tests/TestPaths.h"
+#include "tests/UserGuideNames.h"
+#include "vexalor/resources/resource.h"
 
 #include <QAction>
 #include <QMenu>
@@ -173,6 +175,28 @@ TEST_F(RecentAndHelp, TheGuideShowsInTheHelpWindowAndF1InTheBrowserAtItsSection)
     ASSERT_TRUE(AfxIsHelpWindowShown());
     EXPECT_EQ(AfxHelpWindowSection(), CString("browser"));
     AfxCloseHelpWindow();
+}
+
+// The guide names only menus and items that the program's menus hold: the
+// menu bars without and with a text window, and the browser's menus.
+TEST_F(RecentAndHelp, TheGuideNamesOnlyTheMenusAndItemsThereAre)
+{
+    const std::string guide = ReadGuide(std::string(QlmBinaryDir()) + "/data/Vexalor.html");
+    ASSERT_FALSE(guide.empty());
+    std::set<std::string> items;
+    for (UINT id : {UINT(IDR_MAINFRAME), UINT(IDR_TEXTTYPE), UINT(IDR_BROWSER_MENU)})
+    {
+        CMenu menu;
+        ASSERT_TRUE(menu.LoadMenu(id)) << id;
+        CollectMenuTexts(&menu, items);
+    }
+    for (const char* part : {"menus", "browser", "getting-started"})
+    {
+        const std::vector<std::string> names = BoldNamesOfPart(guide, part);
+        EXPECT_FALSE(names.empty()) << part;
+        for (const std::string& name : names)
+            EXPECT_EQ(items.count(name), 1u) << "\"" << name << "\" in the part " << part;
+    }
 }
 
 } // namespace

@@ -289,6 +289,44 @@ TEST_F(ConstraintEditor, TheDeleteMenuRemovesTheCurrentOrEveryExpression)
     }
 }
 
+// "&Delete" (the history's button) and "&Disable automatic check" share
+// Alt+D: each press moves the keyboard to the other, pressing neither.
+TEST_F(ConstraintEditor, AltDMovesBetweenTheTwoControlsThatUnderlineDAndPressesNeither)
+{
+    DlgInvariant dialog(FALSE, order, DlgInvariant::classInvariant);
+    bool menuShown = false;
+    hook.onMenu = [&](const CMenuTrackRequest&) -> UINT {
+        menuShown = true;
+        return 0;
+    };
+    std::vector<UINT> focused;
+    int checked = -1;
+    int before = -1;
+    Run(dialog, [&](DlgInvariant& d) {
+        d.ShowWindow(SW_SHOW);
+        d.GetWidget()->activateWindow();
+        QApplication::setActiveWindow(d.GetWidget());
+        AfxPumpMessages();
+        before = int(d.IsDlgButtonChecked(DlgInvariant::kDisableCheck));
+        for (int press = 0; press < 3; ++press)
+        {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+            AfxPumpMessages();
+            CWnd* focus = CWnd::GetFocus();
+            focused.push_back(focus != nullptr ? UINT(focus->GetDlgCtrlID()) : 0);
+        }
+        checked = int(d.IsDlgButtonChecked(DlgInvariant::kDisableCheck));
+        return IDCANCEL;
+    });
+    ASSERT_EQ(focused.size(), 3u);
+    EXPECT_NE(focused[0], focused[1]);
+    EXPECT_EQ(focused[0], focused[2]);
+    for (UINT id : focused)
+        EXPECT_TRUE(id == DlgInvariant::kDelete || id == DlgInvariant::kDisableCheck) << id;
+    EXPECT_FALSE(menuShown) << "the Delete button was not pressed";
+    EXPECT_EQ(checked, before) << "the box was not ticked";
+}
+
 TEST_F(ConstraintEditor, ChoosingAHistoryItemPutsItInTheEditorAndChecksIt)
 {
     order->GetInvariant()->SetText("self.balance > 5");

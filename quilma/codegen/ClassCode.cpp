@@ -114,17 +114,8 @@ CString MakeInternalDeclarations(QLMClass* cls)
     {
         if (methods[i]->IsConst())
             continue;
-        CString declaration = MemberCode::MethodDeclaration(methods[i]) + ";";
-        const int parenthesis = declaration.Find('(');
-        int blank = parenthesis;
-        while (blank > 0 && declaration[blank - 1] != ' ')
-            --blank;
-        if (parenthesis < 0 || blank <= 0)
-        {
-            AfxAssertFailedLine(__FILE__, __LINE__, "a method declaration has a blank before its \"(\"");
-            continue;
-        }
-        declaration.Insert(blank, "_internal");
+        const CString declaration =
+            MemberCode::MethodDeclaration(methods[i], MemberCode::InternalName(methods[i]->GetName())) + ";";
         if (text.IsEmpty())
             text = "\n\nprotected:";
         text += "\n\t" + declaration;

@@ -1,5 +1,7 @@
 #include "quilma/codegen/CodeGenModel.h"
 
+#include "quilma/codegen/StandardClasses.h"
+
 #include "quilma/kernel/NamingRules.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMDummyType.h"
@@ -92,7 +94,8 @@ CString GetTemplateDeclarations(QLMModule* module)
     CArray<QLMClass*, QLMClass*>& classes = basic->GetClasses();
     for (int i = 0; i < int(classes.GetSize()); ++i)
     {
-        if (classes[i]->IsA("QLMTemplateClass") && IsCppIdentifier(classes[i]->GetName()))
+        if (classes[i]->IsA("QLMTemplateClass") && IsCppIdentifier(classes[i]->GetName()) &&
+            StandardClasses::HeaderStoodFor(classes[i]).IsEmpty())
             text += "template <" + GetFormalArgumentsText(classes[i], true) + "> class " + classes[i]->GetName() +
                     ";\n";
     }

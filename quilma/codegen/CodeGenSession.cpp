@@ -182,6 +182,12 @@ void CodeGenSession::ReportError(CString& log, const CString& line)
     Fail();
 }
 
+void CodeGenSession::ReportWarning(CString& log, const CString& line)
+{
+    log += line + "\r\n";
+    CodeGenReport(line, CodeGenIcon::Exclamation);
+}
+
 void CodeGenSession::Fail()
 {
     if (m_project != nullptr)

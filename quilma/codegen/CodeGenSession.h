@@ -51,6 +51,9 @@ public:
     void ReportOpenFailure(const CString& fileName);
     // A line in the log and the output window, and the result flag 0.
     void ReportError(CString& log, const CString& line);
+    // A line in the log and the output window with a warning's icon; the
+    // result flag stays.
+    void ReportWarning(CString& log, const CString& line);
     // The result flag becomes 0.
     void Fail();
     // The generation stops: the files still being assembled are not written

@@ -10,6 +10,9 @@
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMParameter.h"
 
+#include <algorithm>
+#include <iterator>
+
 using namespace CodeGenModel;
 
 namespace
@@ -68,7 +71,43 @@ CString AttributeDeclaration(QLMAttribute* attribute)
     return text;
 }
 
+CString InternalName(const CString& name)
+{
+    const auto letter = [](char ch)
+    { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_'; };
+    if (name.Find("operator") != 0 || (name.GetLength() > 8 && letter(name[8])))
+        return "_internal" + name;
+    // "_internal" before an operator's symbol names no function: the symbol
+    // is spelt in words ("operator <<" gives "_internaloperator_less_less").
+    static const struct
+    {
+        char symbol;
+        const char* word;
+    } kWords[] = {{'+', "plus"},   {'-', "minus"},  {'*', "star"},    {'/', "slash"},  {'%', "percent"},
+                  {'^', "caret"},  {'&', "amp"},    {'|', "bar"},     {'~', "tilde"},  {'!', "not"},
+                  {'=', "assign"}, {'<', "less"},   {'>', "greater"}, {',', "comma"},  {'(', "call"},
+                  {'[', "index"}};
+    std::string spelt = "_internaloperator";
+    bool inWord = false; // a conversion's type words ("operator const char*") keep a "_" between them
+    for (char ch : name.str().substr(8))
+    {
+        const auto* word = std::find_if(std::begin(kWords), std::end(kWords),
+                                        [ch](const auto& entry) { return entry.symbol == ch; });
+        if (word != std::end(kWords))
+            spelt += std::string("_") + word->word;
+        else if (letter(ch))
+            spelt += (inWord ? "" : "_") + std::string(1, ch);
+        inWord = letter(ch);
+    }
+    return CString(spelt);
+}
+
 CString MethodDeclaration(QLMMethod* method)
+{
+    return MethodDeclaration(method, method->GetName());
+}
+
+CString MethodDeclaration(QLMMethod* method, const CString& name)
 {
     QLMClass* cls = OwningClass(method);
     const CString className = cls != nullptr ? cls->GetName() : CString();
@@ -84,7 +123,7 @@ CString MethodDeclaration(QLMMethod* method)
             text += "virtual ";
         if (method->IsStatic())
             text += "static ";
-        text += GetTypeText(method) + GetModifiers(method) + " " + method->GetName() + "(";
+        text += GetTypeText(method) + GetModifiers(method) + " " + name + "(";
     }
     text += GetParametersText(method, true) + ")";
     if (method->IsPure())
@@ -167,7 +206,7 @@ CString MethodDefinition(QLMMethod* method, int mode)
     if (special)
         text += "::" + (destructor ? CString("~") : CString()) + className + "(";
     else if (mode == 0)
-        text += "::_internal" + name + "(";
+        text += "::" + InternalName(name) + "(";
     else
         text += "::" + name + "(";
     text += GetParametersText(method, false) + ")";
@@ -210,7 +249,7 @@ CString MethodDefinition(QLMMethod* method, int mode)
         QLMParameterArray& parameters = method->GetParameters();
         for (int i = 0; i < int(parameters.GetSize()); ++i)
             names += (i > 0 ? ", " : "") + parameters[i]->GetName();
-        text += IndentText("\t" + resultDeclaration + "_internal" + name + "( " + names + ");\n", 0);
+        text += IndentText("\t" + resultDeclaration + InternalName(name) + "( " + names + ");\n", 0);
     }
     else
     {

@@ -14,6 +14,11 @@ namespace MemberCode
 {
 CString AttributeDeclaration(QLMAttribute* attribute);
 CString MethodDeclaration(QLMMethod* method);
+// The declaration under another name (the `_internal` counterpart's).
+CString MethodDeclaration(QLMMethod* method, const CString& name);
+// The name of a method's `_internal` counterpart: "_internal" before the
+// name, an operator's symbol spelt in words ("_internaloperator_less_less").
+CString InternalName(const CString& name);
 // Records the definition file and, where the body goes, its start and end
 // offsets (the generated-file offset plus the text before them).
 CString MethodDefinition(QLMMethod* method, int mode);

@@ -1,5 +1,7 @@
 #include "quilma/codegen/ModuleCode.h"
 
+#include <set>
+#include <string>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "quilma/codegen/ForeignClasses.h"
 #include "quilma/codegen/ProjectCode.h"
 #include "quilma/codegen/RoleCode.h"
+#include "quilma/codegen/StandardClasses.h"
 #include "quilma/kernel/NamingRules.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMEnumeratedType.h"
@@ -220,30 +223,48 @@ void GenerateBasic(QLMBasicModule* module, const CString& folder, CString& log)
     GetUsedModules(module, true, servers);
     AppendIncludes(header, module, servers);
 
-    header += "\n// defined types for this module\n";
+    // A placeholder for a class of the standard library is that class: its
+    // header, included here, declares it, and no class of its own does.
+    std::set<std::string> included;
+    CString standard;
+    auto include = [&](QLMClass* cls)
+    {
+        const CString name = StandardClasses::HeaderStoodFor(cls);
+        if (!name.IsEmpty() && included.insert(name.str()).second)
+            standard += "#include <" + name + ">\n";
+        return !name.IsEmpty();
+    };
+    CString declarations;
     CArray<QLMClass*, QLMClass*>& classes = module->GetClasses();
     for (int i = 0; i < int(classes.GetSize()); ++i)
     {
         QLMClass* cls = classes[i];
-        if (!IsCppIdentifier(cls->GetName()))
+        if (!IsCppIdentifier(cls->GetName()) || include(cls))
             continue;
+        if (!StandardClasses::HeaderOfName(cls->GetName()).IsEmpty())
+            session->ReportWarning(log, StandardClasses::ClashText(cls));
         if (cls->IsA("QLMTemplateClass"))
-            header += "template <" + GetFormalArgumentsText(cls, true) + "> ";
-        header += "class " + cls->GetName() + ";\n";
+            declarations += "template <" + GetFormalArgumentsText(cls, true) + "> ";
+        declarations += "class " + cls->GetName() + ";\n";
     }
     // The classes of other modules named here: this header may come before
     // theirs (a module that uses this one back includes it first).
-    const std::vector<QLMClass*> foreign = ForeignClasses::NamedByModule(module);
-    if (!foreign.empty())
-        header += "\n// classes of other modules named here\n";
-    for (QLMClass* cls : foreign)
-        header += ForeignClasses::ForwardDeclaration(cls);
+    CString foreign;
+    for (QLMClass* cls : ForeignClasses::NamedByModule(module))
+        if (!include(cls))
+            foreign += ForeignClasses::ForwardDeclaration(cls);
+    if (!standard.IsEmpty())
+        header += "\n// the standard library's classes named here\n" + standard;
+    header += "\n// defined types for this module\n" + declarations;
+    if (!foreign.IsEmpty())
+        header += "\n// classes of other modules named here\n" + foreign;
     AppendTemplateDeclarations(header, servers);
     header += "\n//Classes";
 
     for (QLMClass* cls : OrderedByPrerequisites(classes))
     {
-        cls->GenerateCode(folder, log);
+        if (StandardClasses::HeaderStoodFor(cls).IsEmpty())
+            cls->GenerateCode(folder, log);
         ProjectCode::ClassGenerated();
         if (ProjectCode::Stopped())
             break;

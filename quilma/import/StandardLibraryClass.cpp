@@ -46,12 +46,35 @@ bool IsCLibraryHeader(std::string_view path)
     return systemFolder && kHeaders.count(path.substr(slash + 1)) != 0;
 }
 
+// The Linux kernel's headers for user programs, which the C library's
+// headers include: /usr/include/linux, /usr/include/asm, asm-generic and the
+// architecture's asm folder beside the C library's own.
+bool IsKernelHeader(std::string_view path)
+{
+    static constexpr std::string_view kSystem = "/usr/include/";
+    if (path.rfind(kSystem, 0) != 0)
+        return false;
+    std::string_view rest = path.substr(kSystem.size());
+    const std::size_t first = rest.find('/');
+    if (first == std::string_view::npos)
+        return false;
+    // The architecture's folder ("x86_64-linux-gnu") holds its own asm folder.
+    if (const std::string_view folder = rest.substr(0, first);
+        folder.size() > 10 && folder.substr(folder.size() - 10) == "-linux-gnu")
+    {
+        rest = rest.substr(first + 1);
+        return rest.rfind("asm/", 0) == 0;
+    }
+    const std::string_view folder = rest.substr(0, first);
+    return folder == "linux" || folder == "asm" || folder.rfind("asm-", 0) == 0;
+}
+
 bool InImplementationFolder(const char* file)
 {
     if (file == nullptr)
         return false;
     const std::string_view path(file);
-    if (IsCLibraryHeader(path))
+    if (IsCLibraryHeader(path) || IsKernelHeader(path))
         return true;
     for (const char* folder : {"/c++/", "/bits/", "/include/sys/", "/include/gnu/", "-linux-gnu/sys/",
                                "-linux-gnu/gnu/", "/lib/gcc/", "/lib/clang/", "/lib/llvm-"})

@@ -12,5 +12,6 @@ class VxlNode;
 // global scope), or its file is a header of the C library and POSIX in the
 // system's include folder or lies in the standard library's or the
 // compiler's own folders (a "c++" or "bits" folder, gcc's or clang's library
-// folders, the C library's "sys" and "gnu" folders).
+// folders, the C library's "sys" and "gnu" folders, the Linux kernel's
+// "linux" and "asm" folders that the C library's headers include).
 bool IsStandardLibraryClass(const VxlNode* node);

@@ -596,7 +596,14 @@ void ImportMethods(ImportContext& context, VxlNode* node, QLMKERNELID cls, QLMKE
     // makes the method const, which the model's flag holds. A const result
     // ("const Entry& At() const") has no flag of its own: the output window
     // says so.
-    const CString before = listed ? declaration.Left(open) : declaration;
+    CString before = listed ? declaration.Left(open) : declaration;
+    // An operator's own symbol ("operator *", "operator &") is no modifier of its result.
+    if (nodeName.Find("operator") == 0)
+    {
+        const std::size_t word = before.str().rfind("operator");
+        if (word != std::string::npos)
+            before = before.Left(int(word));
+    }
     const CString after = listed ? declaration.Mid(close + 1) : CString();
     CTemplateText result = before;
     const bool constResult = HoldsWord(before, "const");

@@ -132,14 +132,49 @@ bool IsFunctionTypeText(const CString& text)
     return false;
 }
 
+namespace
+{
+// Where the symbol of an operator function's name ends, when "operator"
+// starts a word at `at` ("operator <<", "operator()", "operator []"): its
+// "<", "(" and "[" open no list. `at` itself otherwise, and after the word
+// for a named operator ("operator new", "operator bool").
+size_t AfterOperatorSymbol(const std::string& s, size_t at)
+{
+    static const char kWord[] = "operator";
+    const size_t length = sizeof kWord - 1;
+    if (!StartsWith(s, at, kWord) || (at > 0 && IsIdentifierChar(s[at - 1])) ||
+        (at + length < s.size() && IsIdentifierChar(s[at + length])))
+        return at;
+    size_t i = at + length;
+    while (i < s.size() && s[i] == ' ')
+        ++i;
+    if (StartsWith(s, i, "()") || StartsWith(s, i, "[]"))
+        return i + 2;
+    const size_t symbol = i;
+    while (i < s.size() && s[i] != '\0' && std::strchr("+-*/%^&|~!=<>,", s[i]) != nullptr)
+        ++i;
+    return i > symbol ? i : at + length;
+}
+} // namespace
+
 bool ParameterListBounds(const CString& declaration, int& open, int& close)
 {
     const std::string s = ToStd(declaration);
-    // The list opens at the first "(" outside template lists.
+    // The list opens at the first "(" outside template lists, after an
+    // operator's symbol.
     Nesting nesting;
     size_t at = std::string::npos;
     for (size_t i = 0; i < s.size() && at == std::string::npos; ++i)
     {
+        if (nesting.AtTop())
+        {
+            const size_t after = AfterOperatorSymbol(s, i);
+            if (after != i)
+            {
+                i = after - 1;
+                continue;
+            }
+        }
         if (s[i] == '(' && nesting.AtTop())
             at = i;
         else

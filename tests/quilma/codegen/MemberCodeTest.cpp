@@ -153,6 +153,31 @@ TEST_F(CodeGenTest, TestBuildDeclaresInternalVariantsOfNonConstMethods)
               "\tint _result;\n\n\t//Add your code here\n\n\treturn _result;\n");
 }
 
+// The `_internal` counterpart of an operator is a name of its own: its
+// symbol spelt in words, never "_internal" before a symbol.
+TEST(MemberCodeNames, InternalCounterpartsOfOperatorsAreIdentifiers)
+{
+    struct Row
+    {
+        const char* name;
+        const char* internal;
+    };
+    for (const Row& row : {
+             Row{"area", "_internalarea"},
+             Row{"operatorCount", "_internaloperatorCount"},
+             Row{"operator <<", "_internaloperator_less_less"},
+             Row{"operator<<=", "_internaloperator_less_less_assign"},
+             Row{"operator ()", "_internaloperator_call"},
+             Row{"operator []", "_internaloperator_index"},
+             Row{"operator ->*", "_internaloperator_minus_greater_star"},
+             Row{"operator new", "_internaloperator_new"},
+             Row{"operator const char*", "_internaloperator_const_char_star"},
+             Row{"operator ==", "_internaloperator_assign_assign"},
+             Row{"operator !=", "_internaloperator_not_assign"},
+         })
+        EXPECT_STREQ(MemberCode::InternalName(row.name).GetString(), row.internal) << row.name;
+}
+
 TEST_F(CodeGenTest, AMethodChecksTheInvariantsOfItsBaseClassesAfterItsClasssOwn)
 {
     // Point derives from Figure, which derives from Shape; run is Point's method.

@@ -93,6 +93,35 @@ TEST(ScannerTest, ParametersOfMethods)
     EXPECT_EQ(Parameters("void F(int n = {unparsed})"), V{"int n = {unparsed}"});
 }
 
+// An operator's symbol opens no list: "<" no template list, "(" and "[" not
+// the parameters.
+TEST(ScannerTest, ParametersOfOperators)
+{
+    using V = std::vector<std::string>;
+    struct Row
+    {
+        const char* text;
+        V parameters;
+    };
+    for (const Row& row : {
+             Row{"Message &operator <<(bool b)", {"bool b"}},
+             Row{"Message &operator<<(const T &value)", {"const T &value"}},
+             Row{"bool operator <(const Key &a, const Key &b)", {"const Key &a", "const Key &b"}},
+             Row{"bool operator<=(int n) const", {"int n"}},
+             Row{"Stream &operator <<=(int shift)", {"int shift"}},
+             Row{"int operator<=>(const V &other) const", {"const V &other"}},
+             Row{"bool operator >(std::vector<int> v)", {"std::vector<int> v"}},
+             Row{"void operator ()(int x, char c)", {"int x", "char c"}},
+             Row{"void operator()()", {}},
+             Row{"const Entry &operator [](size_t) const", {"size_t"}},
+             Row{"Matrix operator *(double factor) const", {"double factor"}},
+             Row{"void *operator new[](size_t size)", {"size_t size"}},
+             Row{"std::map<int, char> Cooperator(std::vector<int> v)", {"std::vector<int> v"}},
+             Row{"void operators(int n)", {"int n"}},
+         })
+        EXPECT_EQ(Parameters(row.text), row.parameters) << row.text;
+}
+
 // Type texts come apart at their own commas and angle brackets only: those
 // of nested template lists, function types, pointers to members and
 // defaults stay inside their part.

@@ -46,6 +46,16 @@ TEST(StandardLibraryClass, ByNameScopeAndFile)
              "/usr/lib/llvm-14/lib/clang/14.0.6/include/__stddef_max_align_t.h"),
          true},
         {Add(&root, VXL_K_CLASS, "Deque", "/usr/include/c++/12/deque"), true},
+        // The Linux kernel's headers that <sys/stat.h> and others include.
+        {Add(&root, VXL_K_CLASS, "statx", "/usr/include/linux/stat.h"), true},
+        {Add(&root, VXL_K_CLASS, "sockaddr_nl", "/usr/include/linux/netfilter/nfnetlink.h"), true},
+        {Add(&root, VXL_K_CLASS, "sigcontext", "/usr/include/x86_64-linux-gnu/asm/sigcontext.h"), true},
+        {Add(&root, VXL_K_CLASS, "termio", "/usr/include/asm-generic/termios.h"), true},
+        {Add(&root, VXL_K_CLASS, "stat", "/usr/include/asm/stat.h"), true},
+        {Add(&root, VXL_K_CLASS, "Driver", "/home/dev/kmod/include/linux/driver.h"), false}, // the user's own
+        {Add(&root, VXL_K_CLASS, "Clock", "/usr/include/linuxcnc/clock.h"), false},          // a library's folder
+        {Add(&root, VXL_K_CLASS, "Assembler", "/usr/include/asmjit/core/assembler.h"), false},
+        {Add(&root, VXL_K_CLASS, "Frame", "/usr/include/x86_64-linux-gnu/qt6/QtGui/frame.h"), false},
     };
     for (const auto& row : rows)
         EXPECT_EQ(IsStandardLibraryClass(row.node), row.standard)

@@ -468,3 +468,143 @@ public:
         << ::testing::PrintToString(OutputLines());
 }
 } // namespace
+
+namespace
+{
+// Operators whose symbol holds "<", "(" or "*" (GoogleTest's Message streams
+// with seven "operator<<"), analysed by the real front end: each overload
+// keeps its parameters, so the model holds no two alike and the generated
+// class compiles.
+TEST_F(ImportFidelityRoad, OperatorsKeepTheirParametersThroughImportAndGeneration)
+{
+    const fs::path source = dir / "message.h";
+    std::ofstream(source) << R"(class Message {
+public:
+    Message& operator<<(bool b);
+    Message& operator<<(int n);
+    Message& operator<<(double d);
+    Message& operator<<(const char* text);
+    Message& operator<<(const Message& other);
+    bool operator<(const Message& other) const;
+    int operator()(int key);
+    Message operator*(int times) const;
+};
+)";
+    const fs::path project = dir / "Message.vxl";
+    AnalyseAndSaveProject("Road", source, project);
+    answers = {IDNO, IDNO, IDNO, IDNO};
+    chosenPaths = {project.string()};
+    Choose("&File", "Open Vexalor Project");
+
+    QLMClass* message = ClassNamed("Message");
+    ASSERT_NE(message, nullptr);
+    std::vector<std::string> methods;
+    for (int i = 0; i < int(message->GetMethods().GetSize()); ++i)
+        methods.push_back(MethodText(message->GetMethods()[i]));
+    EXPECT_EQ(methods, (std::vector<std::string>{
+                           "operator <<(b:Boolean):Message&",
+                           "operator <<(n:Integer):Message&",
+                           "operator <<(d:Real):Message&",
+                           "operator <<(text:Char* const):Message&",
+                           "operator <<(other:Message& const):Message&",
+                           "operator <(other:Message& const):Boolean const",
+                           "operator ()(key:Integer):Integer",
+                           "operator *(times:Integer):Message const",
+                       }));
+
+    chosenPaths = {(dir / "Road").string()};
+    Choose("&Tools", "&Automatic code generation");
+    if (std::system("g++ --version > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no g++ to compile the generated code with";
+    const CommandResult compiled =
+        RunCommand("cd '" + (dir / "Road").string() +
+                   "' && g++ -std=c++17 -I CodeGen/include -c $(find CodeGen -name '*.cpp')");
+    EXPECT_EQ(compiled.status, 0) << compiled.output;
+}
+} // namespace
+
+namespace
+{
+// Classes that hold the standard library's containers, pointers and streams:
+// the placeholders the import makes for them stand for the standard
+// library's own classes, so the generated code (whose headers say "using
+// namespace std;") names no second "vector" beside std::vector, and compiles.
+TEST_F(ImportFidelityRoad, StandardLibraryMembersAreGeneratedAsTheStandardLibrarysOwnAndCompile)
+{
+    const fs::path source = dir / "catalogue.h";
+    std::ofstream(source) << R"(#include <map>
+#include <memory>
+#include <ostream>
+#include <vector>
+struct Entry { int key; };
+class Catalogue {
+public:
+    Entry* Find(int key);
+    void Print(std::ostream& out) const;
+    std::vector<Entry*> m_entries;
+    std::map<int, int> m_counts;
+};
+class Shelf {
+public:
+    std::vector<Catalogue*> m_catalogues;
+    std::shared_ptr<Catalogue> m_first;
+};
+class Library {
+public:
+    std::map<int, int> m_index;
+    std::unique_ptr<Shelf> m_shelf;
+};
+)";
+    const fs::path project = dir / "Catalogue.vxl";
+    AnalyseAndSaveProject("Road", source, project);
+    answers = {IDNO, IDNO, IDNO, IDNO, IDNO, IDNO, IDNO, IDNO};
+    chosenPaths = {project.string()};
+    Choose("&File", "Open Vexalor Project");
+    for (const char* name : {"Entry", "Catalogue", "Shelf", "Library"})
+        ASSERT_NE(ClassNamed(name), nullptr) << name;
+
+    Choose("&Tools", "&Verify model");
+    chosenPaths = {(dir / "Road").string()};
+    Choose("&Tools", "&Automatic code generation");
+    if (std::system("g++ --version > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no g++ to compile the generated code with";
+    const CommandResult compiled =
+        RunCommand("cd '" + (dir / "Road").string() +
+                   "' && g++ -std=c++17 -I CodeGen/include -c $(find CodeGen -name '*.cpp')");
+    EXPECT_EQ(compiled.status, 0) << compiled.output;
+}
+} // namespace
+
+namespace
+{
+// A project whose own file only includes a header of its include folder,
+// which reaches <sys/stat.h> through another: the Linux kernel's structs
+// that the C library's headers include (statx in /usr/include/linux/stat.h)
+// are the C library's, neither offered nor imported.
+TEST_F(ImportFidelityRoad, TheKernelsHeadersThatTheCLibraryIncludesAreLeftOut)
+{
+    fs::create_directories(dir / "inc");
+    std::ofstream(dir / "inc" / "files.h") << "#include <sys/stat.h>\n";
+    std::ofstream(dir / "inc" / "probe.h") << "#include \"files.h\"\nclass Probe {\npublic:\n    int m_size;\n};\n";
+    const fs::path source = dir / "all.cpp";
+    std::ofstream(source) << "#include <probe.h>\n";
+    const fs::path project = dir / "Probe.vxl";
+    AnalyseAndSaveProject("Road", source, project, {(dir / "inc").string()});
+    hook.messageBoxes.clear();
+    answers = {IDYES, IDNO, IDNO};
+    chosenPaths = {project.string()};
+    Choose("&File", "Open Vexalor Project");
+
+    std::vector<std::string> boxes;
+    for (const auto& box : hook.messageBoxes)
+        boxes.push_back(box.text);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"The project's own files define no classes; the headers under its "
+                                               "include folders define 1 class.\nImport these 1 class?"}));
+    ASSERT_NE(ClassNamed("Probe"), nullptr);
+    for (const char* kernel : {"statx", "statx_timestamp", "__u32", "__s64"})
+        EXPECT_EQ(ClassNamed(kernel), nullptr) << kernel;
+    const std::vector<std::string> counts = OutputWith("Open Vexalor Project");
+    ASSERT_EQ(counts.size(), 1u) << ::testing::PrintToString(OutputLines());
+    EXPECT_NE(counts[0].find(": 1 class imported;"), std::string::npos) << counts[0];
+}
+} // namespace

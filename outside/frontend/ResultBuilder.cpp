@@ -631,13 +631,20 @@ bool NameTokenMatches(const clang::Decl* c, const TokenList& t, size_t nameIndex
     if (nameIndex >= t.size())
         return false;
     // Most names are plain identifiers, compared without a copy.
+    const std::string_view token = t[nameIndex]->text;
     std::string printed;
     std::string_view spelling;
     if (!IdentifierSpelling(c, &spelling)) {
+        // An operator's or a conversion's printed name starts with
+        // "operator" and is never one token: it matches at that word, with
+        // no name printed for it (a dense class declares them by the hundred).
+        const clang::DeclarationName::NameKind kind = clang::cast<clang::NamedDecl>(c)->getDeclName().getNameKind();
+        if (kind == clang::DeclarationName::CXXOperatorName ||
+            kind == clang::DeclarationName::CXXConversionFunctionName)
+            return token == "operator";
         printed = Spelling(c);
         spelling = printed;
     }
-    const std::string_view token = t[nameIndex]->text;
     if (token == spelling)
         return true;
     if (token == "operator")

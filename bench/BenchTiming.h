@@ -11,6 +11,7 @@
 #include <ctime>
 #include <malloc.h>
 #include <sys/resource.h>
+#include <vector>
 
 namespace bench
 {
@@ -108,5 +109,24 @@ template <class First, class Second> Best Interleaved(int rounds, First&& first,
     }
     return best;
 }
+
+// A ratio against a peer, taken once per round from the two sides timed back
+// to back: a round the machine slowed counts for both its sides. The bound is
+// held by the median over the rounds, the spread printed beside it.
+struct PairedRatios
+{
+    std::vector<double> ratios;
+    void Add(double first, double second) { ratios.push_back(second > 0 ? first / second : 1e30); }
+    double Median() const
+    {
+        if (ratios.empty()) return 0;
+        std::vector<double> sorted = ratios;
+        std::sort(sorted.begin(), sorted.end());
+        const size_t half = sorted.size() / 2;
+        return sorted.size() % 2 != 0 ? sorted[half] : (sorted[half - 1] + sorted[half]) / 2;
+    }
+    double Least() const { return ratios.empty() ? 0 : *std::min_element(ratios.begin(), ratios.end()); }
+    double Most() const { return ratios.empty() ? 0 : *std::max_element(ratios.begin(), ratios.end()); }
+};
 
 } // namespace bench

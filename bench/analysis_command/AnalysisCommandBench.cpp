@@ -7,13 +7,19 @@
 // browser shows the most items for each byte clang parses, and one of many
 // overloads with long parameter lists and long chains of derived classes
 // (its second shape, about 5 MB). Processor time of each side: all of the program's threads for the
-// analysis, clang's process (a child) for the check. A machine that other
-// programs load only adds to either side, so each side counts the least of
-// its rounds; the rounds run the two sides in turn, each module's pair in
-// alternating order, after a first round that is not counted (it loads the
-// libraries and reads the headers from the disk). A side shorter than a
-// second is repeated within its timing. Bound: at most 1.2 times, for each
-// module.
+// analysis, clang's process (a child) for the check. The rounds run the two
+// sides back to back, each module's pair in alternating order, after a first
+// round that is not counted (it loads the libraries and reads the headers
+// from the disk); each round gives a ratio, and the median of the seven
+// rounds' ratios counts, their spread printed beside it: a round the shared
+// machine slowed counts for both its sides. A side shorter than a second is
+// repeated within its timing. Bound: at most 1.2 times (the goal, printed,
+// 1.0), for each module, as the program runs (its heap asking for huge pages
+// where the system gives them on request) and again in a second pass, the
+// benchmark started afresh with huge pages refused
+// (GLIBC_TUNABLES=glibc.malloc.hugetlb=0, the system's setting as it is).
+// Each pass prints the share of the program's anonymous memory on huge pages
+// as each module's analyses ended.
 #include "browsefile/vxlpriv.h"
 #include "framework/ui/CCommandLineInfo.h"
 #include "framework/ui/CWinApp.h"
@@ -34,6 +40,7 @@
 #include "bench/AnalysisEnded.h"
 #include "bench/frontend/DenseHeader.h"
 #include "bench/BenchTiming.h"
+#include "bench/HugePageShare.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -44,6 +51,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -52,7 +60,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double BOUND = 1.2;
-constexpr int ROUNDS = 5;
+constexpr double GOAL = 1.0;
+constexpr int ROUNDS = 7;
+// Set in the pass started afresh with huge pages refused.
+const char* const REFUSED_PASS = "VXL_BENCH_HUGE_PAGES_REFUSED";
 constexpr double LEAST_SIDE = 1.0;   // seconds
 const char* const kQt = "/usr/include/x86_64-linux-gnu/qt6";
 
@@ -71,11 +82,34 @@ bool PumpUntilEnded(CVexalorApp& app)
     return true;
 }
 
+// This benchmark started afresh with huge pages refused; its exit code.
+int RunWithHugePagesRefused(char** argv)
+{
+    std::fflush(stdout);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const char* tunables = std::getenv("GLIBC_TUNABLES");
+        const std::string refusal = "glibc.malloc.hugetlb=0";
+        ::setenv("GLIBC_TUNABLES",
+                 tunables != nullptr && tunables[0] != '\0' ? (std::string(tunables) + ":" + refusal).c_str()
+                                                            : refusal.c_str(), 1);
+        ::setenv(REFUSED_PASS, "1", 1);
+        execv("/proc/self/exe", argv);
+        _exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return 1;
+    return WEXITSTATUS(status);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // As the program starts.
+    // As the program starts (with huge pages refused, the user's setting, it
+    // is not started again).
+    const bool refusedPass = std::getenv(REFUSED_PASS) != nullptr;
+    std::vector<char*> arguments(argv, argv + argc + 1);
     StartWithHugeHeapPages(argv);
     ShareOneHeap();
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -91,12 +125,16 @@ int main(int argc, char** argv)
     // The modules: every QScintilla header, every Qt Widgets header.
     struct Module
     {
+        Module(const char* n, const char* f) : name(n), folder(f) {}
         std::string name, folder;
         fs::path source;
-        bench::Best best;
+        bench::PairedRatios ratios;
+        std::vector<double> ours, clang;   // each side's time in each round
+        bench::HugePageShare huge;   // as the module's last analysis ended
+        double leastHuge = 1, mostHuge = 0;
     };
-    std::vector<Module> modules = {{"qsci.cpp", "Qsci", {}, {}}, {"widgets.cpp", "QtWidgets", {}, {}},
-                                   {"dense.h", "", {}, {}}, {"overloads.h", "", {}, {}}};
+    std::vector<Module> modules = {{"qsci.cpp", "Qsci"}, {"widgets.cpp", "QtWidgets"},
+                                   {"dense.h", ""}, {"overloads.h", ""}};
     for (Module& m : modules) {
         if (m.folder.empty()) {
             m.source = dir / m.name;
@@ -181,6 +219,12 @@ int main(int argc, char** argv)
         for (int i = 0; i < repeats; ++i) {
             const double t = ours ? analyse(module) : syntax(modules[module].source);
             if (t < 0) return -1.0;
+            if (ours) {
+                Module& m = modules[module];
+                m.huge = bench::ReadHugePageShare();
+                m.leastHuge = std::min(m.leastHuge, m.huge.Share());
+                m.mostHuge = std::max(m.mostHuge, m.huge.Share());
+            }
             total += t;
         }
         return total;
@@ -204,16 +248,26 @@ int main(int argc, char** argv)
                 while (shorter * repeats[i] < LEAST_SIDE && repeats[i] < 64) repeats[i] *= 2;
                 continue;
             }
-            modules[i].best.first = std::min(modules[i].best.first, side[0] / repeats[i]);
-            modules[i].best.second = std::min(modules[i].best.second, side[1] / repeats[i]);
+            modules[i].ratios.Add(side[0], side[1]);
+            modules[i].ours.push_back(side[0] / repeats[i]);
+            modules[i].clang.push_back(side[1] / repeats[i]);
         }
     }
     bool met = true;
+    const char* how = refusedPass ? "with huge pages refused" : "as the program runs";
+    std::printf("analysis_command: %s; %s\n", how, bench::DescribeHugePageSetting().c_str());
     for (const Module& m : modules) {
-        std::printf("analysis_command: Analyze Module on %s %.2f s, clang++-14 -fsyntax-only %.2f s: %.2fx "
-                    "(bound %.1fx), processor time, least of %d rounds\n",
-                    m.name.c_str(), m.best.first, m.best.second, m.best.Ratio(), BOUND, ROUNDS);
-        met = met && m.best.Ratio() <= BOUND;
+        const double ratio = m.ratios.Median();
+        // The round whose ratio is the median (the rounds are odd in number).
+        const size_t median = size_t(std::find(m.ratios.ratios.begin(), m.ratios.ratios.end(), ratio) -
+                                     m.ratios.ratios.begin()) % m.ours.size();
+        std::printf("analysis_command: Analyze Module on %s %s: %.2fx clang++-14 -fsyntax-only (median of %d "
+                    "paired rounds, spread %.2fx to %.2fx; bound %.1fx, goal %.1fx%s; in the median's round "
+                    "%.2f s against %.2f s, processor time); huge pages %.0f to %.0f %% (last %s)%s\n",
+                    m.name.c_str(), how, ratio, ROUNDS, m.ratios.Least(), m.ratios.Most(), BOUND, GOAL,
+                    ratio <= GOAL ? ", met" : ", not met", m.ours[median], m.clang[median], m.leastHuge * 100, m.mostHuge * 100,
+                    bench::DescribeHugePageShare(m.huge).c_str(), ratio <= BOUND ? "" : "  MISSED");
+        met = met && ratio <= BOUND;
     }
     app->SetModified(FALSE);
     if (app->m_pMainWnd && app->m_pMainWnd->GetSafeHwnd()) app->m_pMainWnd->DestroyWindow();
@@ -221,5 +275,7 @@ int main(int argc, char** argv)
     app->ExitInstance();
     app.reset();
     fs::remove_all(dir);
-    return met ? 0 : 1;
+    // The second pass, the worker's pace with no huge pages.
+    const bool refusedMet = refusedPass || RunWithHugePagesRefused(arguments.data()) == 0;
+    return met && refusedMet ? 0 : 1;
 }

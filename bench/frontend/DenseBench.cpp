@@ -14,7 +14,7 @@ constexpr int BLOCKS = 600;
 
 int main(int, char** argv)
 {
-    StartAsTheAnalyser(argv);
+    StartWorkerBench(argv);
     return WorkerAgainstClang("frontend_dense", (std::to_string(BLOCKS) + " member-dense blocks").c_str(),
                               size_t(BLOCKS) * densebench::CLASSES_PER_BLOCK,
                               [](std::ostream& out) { densebench::WriteDenseHeader(out, BLOCKS); });

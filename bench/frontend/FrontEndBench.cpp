@@ -4,8 +4,9 @@
 // on the same files with the same macros and include folders. Bound: at
 // most 1.3 times. Both sides count processor time (ours in this program,
 // where the worker runs on a thread of its own, clang's in its processes),
-// the least of five rounds that run the two in turn: the time a busy
-// machine gives to other programs counts on neither side.
+// back to back in each of seven rounds: the ratio is taken per round and
+// their median counts, the spread printed beside it, so that a round a busy
+// machine slowed counts for both sides.
 #include "browsefile/vxliterator.h"
 #include "tests/outside/frontend/ClangView.h"
 #include "vexalor/engine/AnalysisResult.h"
@@ -24,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -32,7 +34,7 @@ using namespace frontendbench;
 namespace {
 
 constexpr double BOUND = 1.3;
-constexpr int RUNS = 5;
+constexpr int ROUNDS = 7;
 
 void Count(const VxlNode* node, int* classes, int* methods)
 {
@@ -100,26 +102,31 @@ int main(int, char** argv)
 
     int classes = 0, methods = 0;
     bool failed = false;
-    const bench::Best best = bench::Interleaved(
-        RUNS,
-        [&] {
-            return bench::ProcessTime([&] {
-                if (!failed && !analyse(&classes, &methods))
-                    failed = true;
-            });
-        },
-        [&] {
-            const double start = bench::ChildrenSeconds();
-            if (!failed && !syntax()) {
-                std::fprintf(stderr, "clang++-14 failed on the modules\n");
+    bench::PairedRatios ratios;
+    std::vector<double> oursRounds, clangRounds;
+    for (int round = 0; round < ROUNDS && !failed; ++round) {
+        const double ours = bench::ProcessTime([&] {
+            if (!analyse(&classes, &methods))
                 failed = true;
-            }
-            return bench::ChildrenSeconds() - start;
         });
+        const double start = bench::ChildrenSeconds();
+        if (!failed && !syntax()) {
+            std::fprintf(stderr, "clang++-14 failed on the modules\n");
+            failed = true;
+        }
+        const double clang = bench::ChildrenSeconds() - start;
+        ratios.Add(ours, clang);
+        oursRounds.push_back(ours);
+        clangRounds.push_back(clang);
+    }
     if (failed)
         return 1;
-    const double ours = best.first;
-    const double clang = best.second;
+    // The sides' times in the round whose ratio is the median (the rounds are odd in number).
+    const size_t median =
+        size_t(std::find(ratios.ratios.begin(), ratios.ratios.end(), ratios.Median()) - ratios.ratios.begin()) %
+        oursRounds.size();
+    const double ours = oursRounds[median];
+    const double clang = clangRounds[median];
 
     // clang's own count over the library's own files (the front end takes the standard library's too,
     // as library entities).
@@ -134,10 +141,12 @@ int main(int, char** argv)
         for (const ClangEntity& e : ClangEntities(source, args))
             ++(e.method ? clangMethods : clangClasses);
 
-    const double ratio = ours / clang;
+    const double ratio = ratios.Median();
     std::printf("frontend: the worker on %zu headers (%zu lines) %.3f s / clang++-14 -fsyntax-only %.3f s = %.2f "
-                "(bound %.2f; processor time, best of %d); %d classes and %d methods found, clang sees %zu and %zu\n",
-                files, lines, ours, clang, ratio, BOUND, RUNS, classes, methods, clangClasses, clangMethods);
+                "(bound %.2f; processor time, median of %d paired rounds, spread %.2f to %.2f); %d classes and %d "
+                "methods found, clang sees %zu and %zu\n",
+                files, lines, ours, clang, ratio, BOUND, ROUNDS, ratios.Least(), ratios.Most(), classes, methods,
+                clangClasses, clangMethods);
     if (ratio > BOUND) {
         std::printf("frontend: bound missed\n");
         return 1;

@@ -3,8 +3,8 @@
 // (DenseHeader.h's second shape) against `clang++-14 -fsyntax-only` on the
 // same header, at about 5 MB and at ten times that: each size within the
 // bounds of WorkerVsClang.h, and the worker's time growing from the one to
-// the other at most 1.3 times as fast as clang's (clang's with its heap
-// tuned as the worker's, where the heap gets huge pages on request).
+// the other at most 1.3 times as fast as clang's (both with huge pages
+// refused: the worker started afresh so, clang as it runs by default).
 #include "bench/frontend/DenseHeader.h"
 #include "bench/frontend/WorkerVsClang.h"
 
@@ -26,6 +26,6 @@ Size Blocks(int blocks)
 
 int main(int, char** argv)
 {
-    StartAsTheAnalyser(argv);
+    StartWorkerBench(argv);
     return WorkerAgainstClangAtTwoSizes("frontend_overloads", Blocks(SMALL_BLOCKS), Blocks(LARGE_BLOCKS));
 }

@@ -34,7 +34,7 @@ std::string Block(int i)
 
 int main(int, char** argv)
 {
-    StartAsTheAnalyser(argv);
+    StartWorkerBench(argv);
     return WorkerAgainstClang("frontend_shape", (std::to_string(BLOCKS) + " blocks").c_str(), size_t(BLOCKS) * 4,
                               [](std::ostream& out) {
                                   for (int i = 0; i < BLOCKS; ++i) out << Block(i);

@@ -245,7 +245,7 @@ bool SameEntity(const clang::Decl* a, const clang::Decl* b)
 
 ResultBuilder::ResultBuilder(ParsedUnit& unit, FrontEndState& state)
     : m_unit(unit), m_context(unit.Context()), m_sources(unit.Sources()), m_state(state),
-      m_tokens(unit.Sources(), unit.Preprocessor()),
+      m_inclusions(unit.Sources()), m_tokens(unit.Sources(), unit.Preprocessor(), m_inclusions),
       m_places(unit.Context()),
       // A class the parser found in error is not noted: its virtual methods
       // are then looked up one by one.
@@ -258,7 +258,7 @@ ResultBuilder::ResultBuilder(ParsedUnit& unit, FrontEndState& state)
         const clang::SrcMgr::SLocEntry& entry = m_sources.getLocalSLocEntry(i);
         if (!entry.isFile() || entry.getFile().getContentCache().OrigEntry == nullptr)
             continue;
-        const clang::FileID id = m_sources.translateFile(entry.getFile().getContentCache().OrigEntry);
+        const clang::FileID id = m_inclusions.Of(entry.getFile().getContentCache().OrigEntry);
         if (llvm::Optional<llvm::MemoryBufferRef> buffer = m_sources.getBufferOrNone(id))
             m_unitHoldsComments = OpensComment(buffer->getBufferStart(), buffer->getBufferSize());
     }
@@ -275,7 +275,7 @@ const ResultBuilder::FileFacts& ResultBuilder::Facts(const clang::FileEntry* fil
         facts.path = Cut(path);
         // No file holds a comment when the unit's scan found none in any.
         if (m_unitHoldsComments) {
-            if (llvm::Optional<llvm::MemoryBufferRef> buffer = m_sources.getBufferOrNone(m_sources.translateFile(file)))
+            if (llvm::Optional<llvm::MemoryBufferRef> buffer = m_sources.getBufferOrNone(m_inclusions.Of(file)))
                 facts.mayHoldComments = OpensComment(buffer->getBufferStart(), buffer->getBufferSize());
         }
         found = m_files.emplace(file, std::move(facts)).first;
@@ -631,13 +631,20 @@ bool NameTokenMatches(const clang::Decl* c, const TokenList& t, size_t nameIndex
     if (nameIndex >= t.size())
         return false;
     // Most names are plain identifiers, compared without a copy.
+    const std::string_view token = t[nameIndex]->text;
     std::string printed;
     std::string_view spelling;
     if (!IdentifierSpelling(c, &spelling)) {
+        // An operator's or a conversion's printed name starts with
+        // "operator" and is never one token: it matches at that word, with
+        // no name printed for it (a dense class declares them by the hundred).
+        const clang::DeclarationName::NameKind kind = clang::cast<clang::NamedDecl>(c)->getDeclName().getNameKind();
+        if (kind == clang::DeclarationName::CXXOperatorName ||
+            kind == clang::DeclarationName::CXXConversionFunctionName)
+            return token == "operator";
         printed = Spelling(c);
         spelling = printed;
     }
-    const std::string_view token = t[nameIndex]->text;
     if (token == spelling)
         return true;
     if (token == "operator")
@@ -725,7 +732,7 @@ size_t ResultBuilder::MacroExpandedAt(const clang::FileEntry* file, unsigned off
 {
     const PreprocessorNotes& notes = m_unit.Notes();
     // Where the file was read first, as a file and an offset name it.
-    const clang::FileID id = m_sources.translateFile(file);
+    const clang::FileID id = m_inclusions.Of(file);
     if (id.isInvalid())
         return NO_MACRO;
     const clang::SourceLocation at = m_sources.getLocForStartOfFile(id).getLocWithOffset(int(offset));

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "outside/frontend/DeclFacts.h"
+#include "outside/frontend/FirstInclusions.h"
 #include "outside/frontend/SourcePlaces.h"
 #include "outside/frontend/TokenText.h"
 
@@ -121,6 +122,7 @@ private:
     clang::ASTContext& m_context;
     clang::SourceManager& m_sources;
     FrontEndState& m_state;
+    FirstInclusions m_inclusions;   // before the tokens, which read files through it
     TokenText m_tokens;
     SourcePlaces m_places;
     // The names the unit's methods are declared virtual with; null when the

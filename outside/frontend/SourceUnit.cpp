@@ -2,6 +2,7 @@
 #include "outside/frontend/SourceUnit.h"
 
 #include "browsefile/vxlpriv.h"
+#include "outside/frontend/FirstInclusions.h"
 #include "outside/frontend/FrontEndState.h"
 #include "outside/frontend/ParsedUnit.h"
 #include "outside/frontend/ResultBuilder.h"
@@ -150,6 +151,7 @@ bool WriteMacroDump(const ParsedUnit& unit, const std::string& path, const std::
     if (!out)
         return false;
     const clang::SourceManager& sources = unit.Sources();
+    FirstInclusions inclusions(sources);
     for (const MacroDefinition& macro : unit.Notes().definitions) {
         if (macro.name == nullptr || macro.location.isInvalid())
             continue;
@@ -161,7 +163,7 @@ bool WriteMacroDump(const ParsedUnit& unit, const std::string& path, const std::
                 out << "#define " << found->first << " " << found->second << "\n";
             continue;
         }
-        llvm::Optional<llvm::MemoryBufferRef> buffer = sources.getBufferOrNone(sources.translateFile(file));
+        llvm::Optional<llvm::MemoryBufferRef> buffer = sources.getBufferOrNone(inclusions.Of(file));
         if (!buffer)
             continue;
         const char* text = buffer->getBufferStart();

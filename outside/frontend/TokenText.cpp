@@ -1,6 +1,8 @@
 // Declaration texts from source tokens.
 #include "outside/frontend/TokenText.h"
 
+#include "outside/frontend/FirstInclusions.h"
+
 #include <clang/Basic/IdentifierTable.h>
 #include <clang/Basic/SourceManager.h>
 #include <clang/Lex/Lexer.h>
@@ -11,8 +13,9 @@
 
 namespace frontend {
 
-TokenText::TokenText(clang::SourceManager& sources, clang::Preprocessor& preprocessor)
-    : m_sources(sources), m_preprocessor(preprocessor)
+TokenText::TokenText(clang::SourceManager& sources, clang::Preprocessor& preprocessor,
+                     FirstInclusions& inclusions)
+    : m_sources(sources), m_preprocessor(preprocessor), m_inclusions(inclusions)
 {
 }
 
@@ -27,7 +30,7 @@ TokenText::FileText& TokenText::File(const clang::FileEntry* file)
     FileText& text = m_files[file];
     if (file != nullptr) {
         // The file's first inclusion holds its bytes, as every other does.
-        text.id = m_sources.translateFile(file);
+        text.id = m_inclusions.Of(file);
         if (text.id.isValid()) {
             if (llvm::Optional<llvm::MemoryBufferRef> buffer = m_sources.getBufferOrNone(text.id)) {
                 text.contents = buffer->getBufferStart();

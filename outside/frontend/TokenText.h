@@ -21,6 +21,8 @@ class SourceManager;
 
 namespace frontend {
 
+class FirstInclusions;
+
 enum class TokenKind : unsigned char { Word, Punctuation, Literal };
 
 // The text lies in the file's contents as the unit holds them, or, for the
@@ -38,7 +40,8 @@ typedef llvm::SmallVector<const Token*, 32> TokenList;
 
 class TokenText {
 public:
-    TokenText(clang::SourceManager& sources, clang::Preprocessor& preprocessor);
+    // Each file's bytes are found through its first inclusion.
+    TokenText(clang::SourceManager& sources, clang::Preprocessor& preprocessor, FirstInclusions& inclusions);
 
     // The tokens whose start lies in [begin, end) of the file's bytes.
     TokenList Slice(const clang::FileEntry* file, unsigned begin, unsigned end);
@@ -99,6 +102,7 @@ private:
 
     clang::SourceManager& m_sources;
     clang::Preprocessor& m_preprocessor;
+    FirstInclusions& m_inclusions;
     std::unordered_map<const clang::FileEntry*, FileText> m_files;
     const clang::FileEntry* m_lastFile = nullptr;
     FileText* m_lastText = nullptr;   // m_lastFile's, once asked for (a map's values stay put)

@@ -2,7 +2,6 @@
 #include "vexalor/engine/AnalysisResult.h"
 
 #include "browsefile/vxliterator.h"
-#include "vexalor/engine/CTagPredicate.h"
 
 #include <map>
 #include <memory>
@@ -52,14 +51,15 @@ size_t MergeNameSpacesBelow(VxlNode* node)
     if (node == nullptr)
         return 0;
     // One walk merges and counts: a result's entities lie all over the heap,
-    // and each pass over them costs a wait on memory for every one.
-    CTagPredicate namespaces("nsp");
+    // and each pass over them costs a wait on memory for every one. A
+    // namespace is known by its kind, read beside the links the walk reads,
+    // with no call and no comparison of its tag for each entity.
     MergeNameSpaces merge;
     size_t count = 0;
     for (VxlNode* n = node->GetFirstChild(); n != nullptr; n = node->GetNextInTree(n)) {
         // Merging into a namespace drops only its later siblings, which the
         // walk has not met yet; what moves into it is walked with it.
-        if (namespaces.Test(n, 1))
+        if (n->GetKind() == VXL_K_NAMESPACE)
             merge.Visit(n);
         ++count;
     }

@@ -588,6 +588,36 @@ TEST_F(FrontEnd, MembersThroughNestedMacrosKeepTheirPlacesAndTexts)
                     "  att tail | int tail a0 @nested.cpp:14\n");
 }
 
+// A unit of several headers, one of them read twice: the entities of each
+// keep their places, comments and texts without the empty macros their
+// lines name, and the macro dump holds the headers' definitions, each
+// header looked up where it was first read.
+TEST_F(FrontEnd, EntitiesOfEveryHeaderKeepTheirTextsAndTheDumpItsMacros)
+{
+    Write("marks.h", "#define EXPORT\n#define MARK(x)\n");
+    Write("first.h", "class EXPORT First {\npublic:\n    // Opens it.\n    EXPORT void open(int MARK(in) mode);\n"
+                     "    // How far.\n    int m_size;\n};\n");
+    Write("twice.h", "struct EXPORT TWICE_NAME { EXPORT int size(MARK(n) int from) const; };\n");
+    const char* source = "#include \"marks.h\"\n#include \"first.h\"\n"
+                         "#define TWICE_NAME OnceMore\n#include \"twice.h\"\n#undef TWICE_NAME\n"
+                         "#define TWICE_NAME Again\n#include \"twice.h\"\n"
+                         "class EXPORT Main { EXPORT void run(); };\n";
+    std::string dump;
+    ASSERT_EQ(Analyse(Write("main.cpp", source), &dump), 0);
+    EXPECT_EQ(dump, "cls First | class First @first.h:1\n"
+                    "  met open | void open(int mode) a0 @first.h:4 //Opens it.\n"
+                    "  att m_size | int m_size a0 @first.h:6 //How far.\n"
+                    "cls OnceMore | struct OnceMore @twice.h:1\n"
+                    "  met size | int size(int from) const a0 @twice.h:1\n"
+                    "cls Again | struct Again @twice.h:1\n"
+                    "  met size | int size(int from) const a0 @twice.h:1\n"
+                    "cls Main | class Main @main.cpp:8\n"
+                    "  met run | void run() a1 @main.cpp:8\n");
+    const std::string macros = ReadAll(m_dir / "macros.txt");
+    EXPECT_NE(macros.find("#define EXPORT\n#define MARK(x)\n"), std::string::npos) << macros;
+    EXPECT_NE(macros.find("#define TWICE_NAME OnceMore\n#define TWICE_NAME Again\n"), std::string::npos) << macros;
+}
+
 // Lines count as the compiler counts them, whatever ends them: a first
 // entity far down its file, a header met between two parts of the file,
 // and files whose lines end in carriage returns, alone or with line feeds.

@@ -124,6 +124,26 @@ protected:
         const auto end = std::size_t(view->GetEditor().GetRangeEnd());
         return start <= end && end <= text.size() ? text.substr(start, end - start) : "<no range>";
     }
+    // "<New method>" on Train's page: the method it made, shown on its page.
+    QLMMethod* NewMethodOnClassPage()
+    {
+        Show(train);
+        QPushButton* add = Row<QPushButton>("Methods", "<New method>");
+        if (add == nullptr)
+            return nullptr;
+        QTest::mouseClick(add, Qt::LeftButton);
+        AfxPumpMessages();
+        RefreshProperties();
+        auto* cls = dynamic_cast<QLMClass*>(Kernel().GetEntity(train));
+        EXPECT_EQ(cls->GetMethods().GetSize(), 3);
+        return cls->GetMethods().GetSize() == 3 ? cls->GetMethods()[2] : nullptr;
+    }
+    void ExpectNoTextWindowHoldsAMethod()
+    {
+        for (CDocument* document : app->GetOpenDocuments())
+            if (auto* text = dynamic_cast<CStdioFileDoc*>(document); text != nullptr && text->GetTextView() != nullptr)
+                EXPECT_EQ(text->GetTextView()->GetMethod(), nullptr) << document->GetTitle().GetString();
+    }
     // Ctrl+S while the window is active.
     void SaveKeys(CStdioFileView*)
     {
@@ -318,9 +338,7 @@ TEST_F(MethodBodyRoad, ARenamedClassWithABodyWindowOpenClosesItWithoutAFalseErro
     EXPECT_TRUE(OutputHolds("Removed: CodeGen/Module1/Train.cpp"));
     EXPECT_FALSE(OutputHolds("is not in")) << "a body said missing from the file the generation removed";
     EXPECT_FALSE(fs::exists(Folder() / "CodeGen" / "Module1" / "Train.cpp"));
-    for (CDocument* document : app->GetOpenDocuments())
-        if (auto* text = dynamic_cast<CStdioFileDoc*>(document); text != nullptr && text->GetTextView() != nullptr)
-            EXPECT_EQ(text->GetTextView()->GetMethod(), nullptr) << document->GetTitle().GetString();
+    ExpectNoTextWindowHoldsAMethod();
     EXPECT_EQ(Body(board), typed[board]);
     ExpectBodiesKept("after the rename with the Body window open");
 }
@@ -351,15 +369,9 @@ TEST_F(MethodBodyRoad, ABodySavedWhileAnotherMethodIsRemovedMovesNothingOfIt)
 // the lists undo its creation; a new command frees it; generation.
 TEST_F(MethodBodyRoad, ABodyWindowOfAMethodWhoseCreationWasUndoneHoldsNothingAtGeneration)
 {
-    Show(train);
-    QPushButton* add = Row<QPushButton>("Methods", "<New method>");
-    ASSERT_NE(add, nullptr);
-    QTest::mouseClick(add, Qt::LeftButton);
-    AfxPumpMessages();
-    RefreshProperties();
-    QLMClass* cls = dynamic_cast<QLMClass*>(Kernel().GetEntity(train));
-    ASSERT_EQ(cls->GetMethods().GetSize(), 3);
-    const QLMKERNELID added = cls->GetMethods()[2]->GetId();
+    QLMMethod* made = NewMethodOnClassPage();
+    ASSERT_NE(made, nullptr);
+    const QLMKERNELID added = made->GetId();
     answers = {IDYES};
     standard = hook.onDialog;
     hook.onDialog = [this](CDialog* dialog) -> INT_PTR
@@ -373,9 +385,7 @@ TEST_F(MethodBodyRoad, ABodyWindowOfAMethodWhoseCreationWasUndoneHoldsNothingAtG
     // Any new command: the undone creation leaves the redo list and its method goes.
     RemoveOnClassPage(weight);
     Generate();
-    for (CDocument* document : app->GetOpenDocuments())
-        if (auto* text = dynamic_cast<CStdioFileDoc*>(document); text != nullptr && text->GetTextView() != nullptr)
-            EXPECT_EQ(text->GetTextView()->GetMethod(), nullptr) << document->GetTitle().GetString();
+    ExpectNoTextWindowHoldsAMethod();
     EXPECT_EQ(Body(board), typed[board]);
 }
 
@@ -385,15 +395,8 @@ TEST_F(MethodBodyRoad, ABodyWindowOfAMethodWhoseCreationWasUndoneHoldsNothingAtG
 // program.
 TEST_F(MethodBodyRoad, AMethodWhoseCreationIsUndoneLeavesThePropertiesWindow)
 {
-    Show(train);
-    QPushButton* add = Row<QPushButton>("Methods", "<New method>");
-    ASSERT_NE(add, nullptr);
-    QTest::mouseClick(add, Qt::LeftButton);
-    AfxPumpMessages();
-    RefreshProperties();
-    QLMClass* cls = dynamic_cast<QLMClass*>(Kernel().GetEntity(train));
-    ASSERT_EQ(cls->GetMethods().GetSize(), 3);
-    QLMMethod* made = cls->GetMethods()[2];
+    QLMMethod* made = NewMethodOnClassPage();
+    ASSERT_NE(made, nullptr);
     const QLMKERNELID id = made->GetId();
     Show(id);
     ASSERT_EQ(PropertiesWindow().GetObject(), made) << "the new method's page shown";

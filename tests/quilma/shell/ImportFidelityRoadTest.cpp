@@ -35,6 +35,22 @@ protected:
     {
         return dynamic_cast<QLMClass*>(Kernel().GetProject()->FindRegisteredType(name));
     }
+    // Tools > "Automatic code generation", the project saved as "Road" first.
+    void GenerateIntoRoad()
+    {
+        chosenPaths = {(dir / "Road").string()};
+        Choose("&Tools", "&Automatic code generation");
+    }
+    // The README's compile command over the generated code.
+    void ExpectGeneratedCodeCompiles()
+    {
+        if (std::system("g++ --version > /dev/null 2>&1") != 0)
+            GTEST_SKIP() << "no g++ to compile the generated code with";
+        const CommandResult compiled =
+            RunCommand("cd '" + (dir / "Road").string() +
+                       "' && g++ -std=c++17 -I CodeGen/include -c $(find CodeGen -name '*.cpp')");
+        EXPECT_EQ(compiled.status, 0) << compiled.output;
+    }
     std::vector<std::string> OutputWith(const std::string& part)
     {
         std::vector<std::string> lines;
@@ -85,8 +101,7 @@ TEST_F(ImportFidelityRoad, IdentifiersBeyondAsciiAreNamedVerifiedGeneratedAndCom
     for (const std::string& line : OutputLines())
         EXPECT_EQ(line.find("empty"), std::string::npos) << line;
 
-    chosenPaths = {(dir / "Road").string()};
-    Choose("&Tools", "&Automatic code generation");
+    GenerateIntoRoad();
     std::string header;
     for (const auto& entry : fs::recursive_directory_iterator(dir / "Road" / "CodeGen"))
         if (entry.path().filename() == "Haltestelle.cpp" || entry.path().extension() == ".h")
@@ -96,12 +111,7 @@ TEST_F(ImportFidelityRoad, IdentifiersBeyondAsciiAreNamedVerifiedGeneratedAndCom
         }
     EXPECT_EQ(header.find("Integer ;"), std::string::npos) << header;
     EXPECT_NE(header.find("groesse"), std::string::npos) << header;
-    if (std::system("g++ --version > /dev/null 2>&1") != 0)
-        GTEST_SKIP() << "no g++ to compile the generated code with";
-    const CommandResult compiled =
-        RunCommand("cd '" + (dir / "Road").string() +
-                   "' && g++ -std=c++17 -I CodeGen/include -c $(find CodeGen -name '*.cpp')");
-    EXPECT_EQ(compiled.status, 0) << compiled.output;
+    ExpectGeneratedCodeCompiles();
 }
 } // namespace
 
@@ -512,14 +522,8 @@ public:
                            "operator *(times:Integer):Message const",
                        }));
 
-    chosenPaths = {(dir / "Road").string()};
-    Choose("&Tools", "&Automatic code generation");
-    if (std::system("g++ --version > /dev/null 2>&1") != 0)
-        GTEST_SKIP() << "no g++ to compile the generated code with";
-    const CommandResult compiled =
-        RunCommand("cd '" + (dir / "Road").string() +
-                   "' && g++ -std=c++17 -I CodeGen/include -c $(find CodeGen -name '*.cpp')");
-    EXPECT_EQ(compiled.status, 0) << compiled.output;
+    GenerateIntoRoad();
+    ExpectGeneratedCodeCompiles();
 }
 } // namespace
 
@@ -564,14 +568,8 @@ public:
         ASSERT_NE(ClassNamed(name), nullptr) << name;
 
     Choose("&Tools", "&Verify model");
-    chosenPaths = {(dir / "Road").string()};
-    Choose("&Tools", "&Automatic code generation");
-    if (std::system("g++ --version > /dev/null 2>&1") != 0)
-        GTEST_SKIP() << "no g++ to compile the generated code with";
-    const CommandResult compiled =
-        RunCommand("cd '" + (dir / "Road").string() +
-                   "' && g++ -std=c++17 -I CodeGen/include -c $(find CodeGen -name '*.cpp')");
-    EXPECT_EQ(compiled.status, 0) << compiled.output;
+    GenerateIntoRoad();
+    ExpectGeneratedCodeCompiles();
 }
 } // namespace
 

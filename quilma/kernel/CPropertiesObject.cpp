@@ -158,37 +158,37 @@ void CPropertiesObject::SelectEntityInActiveDiagram(QLMProjectEntity* entity)
         g_application->SetSelectedEntityInActiveView(entity->GetId());
 }
 
-void CPropertiesObject::ForgetObject(CObjectWithProperties* object)
+bool CPropertiesObject::ForgetObject(CObjectWithProperties* object)
 {
     if (object == nullptr)
-        return;
+        return false;
     if (g_leftWhileShown == object)
         g_leftWhileShown = nullptr;
+    bool held = false;
     for (CPropertiesObject* controller : Controllers())
     {
         if (controller->m_shownObject == object)
         {
+            held = true;
             controller->m_shownObject = nullptr;
             // The rows' callbacks would get the object: the set goes with it.
             controller->m_properties.Clear();
         }
     }
-    if (g_window != nullptr)
-        g_window->ForgetObject(object);
+    if (g_window != nullptr && g_window->ForgetObject(object))
+        held = true;
+    return held;
 }
 
 void CPropertiesObject::LeaveObject(CObjectWithProperties* object)
 {
     if (object == nullptr)
         return;
-    bool shown = g_window != nullptr && g_window->GetObject() == object;
-    for (CPropertiesObject* controller : Controllers())
-        shown = shown || controller->m_shownObject == object;
-    const bool pending = g_window != nullptr && g_window->GetPendingObject() == object;
-    ForgetObject(object);
+    const bool shown = g_window != nullptr && g_window->GetObject() == object;
+    const bool held = ForgetObject(object);
     if (shown && g_window != nullptr)
         g_window->ShowGrid(FALSE);
-    if (shown || pending)
+    if (shown || held)
         g_leftWhileShown = object;
 }
 

@@ -55,8 +55,8 @@ public:
     static void SelectEntityInActiveDiagram(QLMProjectEntity* entity);
 
     // An object with properties is being destroyed: no controller or window
-    // keeps it, shown or pending.
-    static void ForgetObject(CObjectWithProperties* object);
+    // keeps it, shown or pending. Answers whether one did.
+    static bool ForgetObject(CObjectWithProperties* object);
     // An object left the model (deleted, its creation undone; a redo may
     // bring it back): forgotten as above, and the grid that showed it hides.
     static void LeaveObject(CObjectWithProperties* object);

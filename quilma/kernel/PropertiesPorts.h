@@ -59,13 +59,12 @@ public:
     virtual IPropertyGrid* GetGrid() = 0;
     // The object whose pages the grid holds.
     virtual CObjectWithProperties* GetObject() = 0;
-    // The object the refresh timer will show, if any.
-    virtual CObjectWithProperties* GetPendingObject() const { return nullptr; }
     // The window with the keyboard focus (opaque), and giving it back.
     virtual void* GetFocusWindow() = 0;
     virtual void SetFocusWindow(void* window) = 0;
-    // The object is being destroyed: neither shown nor pending any more.
-    virtual void ForgetObject(CObjectWithProperties* object) = 0;
+    // The object is being destroyed or left the model: neither shown nor
+    // pending any more. Answers whether it was either.
+    virtual bool ForgetObject(CObjectWithProperties* object) = 0;
 };
 
 // An open diagram document, by what the property callbacks ask of it.

@@ -112,12 +112,14 @@ void CQLMPraxtel::SetFocusWindow(void* window)
         static_cast<CWnd*>(window)->SetFocus();
 }
 
-void CQLMPraxtel::ForgetObject(CObjectWithProperties* object)
+bool CQLMPraxtel::ForgetObject(CObjectWithProperties* object)
 {
+    const bool held = m_shownObject == object || m_pendingObject == object;
     if (m_shownObject == object)
         m_shownObject = nullptr;
     if (m_pendingObject == object)
         m_pendingObject = nullptr;
+    return held;
 }
 
 BOOL CQLMPraxtel::OnControlEvent(UINT nCtrlID, DISPID dispid, const std::vector<VARIANT>& args)

@@ -32,10 +32,10 @@ public:
     CObjectWithProperties* GetObject() override { return m_shownObject; }
     void* GetFocusWindow() override;
     void SetFocusWindow(void* window) override;
-    void ForgetObject(CObjectWithProperties* object) override;
+    bool ForgetObject(CObjectWithProperties* object) override;
 
     CPraxtel& GetPraxtel() { return m_grid; }
-    CObjectWithProperties* GetPendingObject() const override { return m_pendingObject; }
+    CObjectWithProperties* GetPendingObject() const { return m_pendingObject; }
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;

@@ -67,10 +67,12 @@ public:
     CObjectWithProperties* GetObject() override { return shown; }
     void* GetFocusWindow() override { return nullptr; }
     void SetFocusWindow(void*) override {}
-    void ForgetObject(CObjectWithProperties* object) override
+    bool ForgetObject(CObjectWithProperties* object) override
     {
-        if (shown == object)
+        const bool held = shown == object;
+        if (held)
             shown = nullptr;
+        return held;
     }
 
     PageGrid grid;

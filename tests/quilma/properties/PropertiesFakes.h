@@ -96,12 +96,14 @@ public:
     CObjectWithProperties* GetObject() override { return shown; }
     void* GetFocusWindow() override { return focus; }
     void SetFocusWindow(void* window) override { focus = window; }
-    void ForgetObject(CObjectWithProperties* object) override
+    bool ForgetObject(CObjectWithProperties* object) override
     {
+        const bool held = shown == object || pending == object;
         if (shown == object)
             shown = nullptr;
         if (pending == object)
             pending = nullptr;
+        return held;
     }
 
     FakeGrid grid;

@@ -145,6 +145,9 @@ public:
     // others, lines under symbols and symbols outside the diagram are mended
     // (DiagramPlacement.h); the views are not updated.
     void SettlePlacement();
+    // A symbol that grew settles the placement keeping the layout's gap
+    // around it.
+    void MakeRoomFor(CObiectGrafic* grown) override;
     // "Arrange Diagram": ArrangeDiagram, then every view shows the result.
     void OnArrangeDiagram();
     // The nodes (every CNod, in drawing order) and the polylines of the

@@ -205,6 +205,12 @@ void CGraficDoc::SettlePlacement()
     RepairPlacement(m_objects);
 }
 
+void CGraficDoc::MakeRoomFor(CObiectGrafic* grown)
+{
+    RelayoutAll();
+    RepairPlacement(m_objects, grown);
+}
+
 void CGraficDoc::OnArrangeDiagram()
 {
     ArrangeDiagram();

@@ -172,7 +172,7 @@ NearIndex IndexOf(const Symbols& symbols)
 
 // ---- repair ----------------------------------------------------------------------------------
 
-bool SeparateSymbols(const std::vector<CObiectGrafic*>& objects)
+bool SeparateSymbols(const std::vector<CObiectGrafic*>& objects, CObiectGrafic* grown)
 {
     Symbols symbols(objects);
     const std::size_t n = symbols.objects.size();
@@ -198,11 +198,15 @@ bool SeparateSymbols(const std::vector<CObiectGrafic*>& objects)
         {
             int best = INT_MAX;
             CPoint shift;
-            settled.Near(r, seen, ++stamp,
+            CRect reach = r;
+            reach.InflateRect(kGap, kGap);
+            settled.Near(reach, seen, ++stamp,
                          [&](int k)
                          {
                              const CRect& a = symbols.extents[std::size_t(k)];
-                             if (!Overlap(r, a))
+                             const bool gapped =
+                                 symbols.objects[i] == grown || symbols.objects[std::size_t(k)] == grown;
+                             if (!Overlap(gapped ? reach : r, a))
                                  return;
                              KeepShorterWayOut(r, a, best, shift);
                          });
@@ -654,9 +658,31 @@ std::vector<std::string> FindPlacementFaults(const std::vector<CObiectGrafic*>& 
     return faults;
 }
 
-bool RepairPlacement(const std::vector<CObiectGrafic*>& objects)
+namespace placing
 {
-    bool moved = placing::SeparateSymbols(objects);
+// A symbol that grew about its centre past the sheet's left or upper edge
+// comes back a gap inside by itself, so that the rest of the drawing need
+// not move for it.
+bool BringInside(CObiectGrafic* grown)
+{
+    if (!IsTopSymbol(grown))
+        return false;
+    const CRect r = ExtentOf(grown);
+    const int dx = r.left < 0 ? kGap - r.left : 0;
+    const int dy = r.bottom > 0 ? -kGap - r.bottom : 0;
+    if (dx == 0 && dy == 0)
+        return false;
+    grown->MoveBy(dx, dy);
+    if (auto* node = dynamic_cast<CNod*>(grown))
+        node->UpdateLines();
+    return true;
+}
+} // namespace placing
+
+bool RepairPlacement(const std::vector<CObiectGrafic*>& objects, CObiectGrafic* grown)
+{
+    bool moved = grown != nullptr && placing::BringInside(grown);
+    moved = placing::SeparateSymbols(objects, grown) || moved;
     moved = placing::RerouteLines(objects) || moved;
     moved = placing::SettleLabels(objects) || moved;
     moved = placing::MoveInside(objects) || moved;

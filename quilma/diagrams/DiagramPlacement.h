@@ -38,9 +38,10 @@ std::vector<std::string> FindPlacementFaults(const std::vector<CObiectGrafic*>& 
 // grows (the symbol later on screen moves away); a name label the program
 // placed moves along or beside its line to the nearest free place (next to
 // the line when the line has none); and when something lies outside (a line or its text within
-// the margin), the whole drawing moves in.
+// the margin), the whole drawing moves in. A symbol that just grew (grown)
+// keeps the layout's gap to the symbols around it, not only clear of them.
 // Answers whether anything moved.
-bool RepairPlacement(const std::vector<CObiectGrafic*>& objects);
+bool RepairPlacement(const std::vector<CObiectGrafic*>& objects, CObiectGrafic* grown = nullptr);
 
 // Gives a line just drawn, when it runs along another line for a stretch,
 // starts or ends where another line does, or passes under or along a

@@ -131,7 +131,9 @@ private:
 NearIndex IndexOf(const Symbols& symbols);
 
 // Symbols over others move right or down, in screen order; whether any moved.
-bool SeparateSymbols(const std::vector<CObiectGrafic*>& objects);
+// The symbol that grew (if any) keeps a gap to its neighbours too: the one
+// later on screen moves that far off.
+bool SeparateSymbols(const std::vector<CObiectGrafic*>& objects, CObiectGrafic* grown = nullptr);
 // Polylines under symbols take the shortest route that passes none.
 bool RerouteLines(const std::vector<CObiectGrafic*>& objects);
 

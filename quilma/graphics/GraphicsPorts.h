@@ -196,6 +196,9 @@ public:
     virtual COLORREF GetUseColor() { return 0; }
     // A symbol of the document now shows another entity.
     virtual void SymbolEntityChanged() {}
+    // A symbol grew (its settings show more): the symbols it would cover or
+    // crowd move off, and the drawing stays on the sheet.
+    virtual void MakeRoomFor(CObiectGrafic* grown) { (void)grown; }
 
     // What the commands call: the object array and its order, the selection,
     // the modified flag and the properties window.

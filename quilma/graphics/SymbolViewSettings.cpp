@@ -5,6 +5,7 @@
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/graphics/COMTModule.h"
 #include "quilma/graphics/CRelatieGraficaCompusa.h"
+#include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/kernel/CAssociationGraphicalInfo.h"
 #include "quilma/kernel/CClassGraphicalInfo.h"
 #include "quilma/kernel/CModuleGraphicalInfo.h"
@@ -101,8 +102,19 @@ int ChangeClass(CObjectWithProperties* object, Write write)
     COMTClass* symbol = SymbolOf<COMTClass>(object);
     if (symbol == nullptr)
         return 1;
+    CRect before = symbol->GetRect();
+    before.NormalizeRect();
     write(*symbol->GetClassInfo());
     symbol->FitToContents();
+    // Grown about its centre, the box may now cover or crowd the boxes
+    // above, below or beside it, or stand off the sheet; a box that only
+    // changed colour or shrank leaves its neighbours be.
+    CRect after = symbol->GetRect();
+    after.NormalizeRect();
+    const bool grew = after.left < before.left || after.right > before.right || after.top < before.top ||
+                      after.bottom > before.bottom;
+    if (IGraficDoc* document = symbol->GetDocument(); document != nullptr && grew)
+        document->MakeRoomFor(symbol);
     Done(object);
     return 1;
 }

@@ -8,11 +8,13 @@
 
 #include "browsefile/vxliterator.h"
 #include "quilma/dialogs/DLGCodeGeneration.h"
+#include "quilma/graphics/COMTClass.h"
 #include "quilma/kernel/QLMAttribute.h"
 #include "quilma/kernel/QLMClass.h"
 #include "quilma/kernel/QLMMethod.h"
 #include "quilma/kernel/QLMParameter.h"
 #include "quilma/kernel/QLMProject.h"
+#include "quilma/resources/QuilmaCommands.h"
 #include "tests/SystemCommand.h"
 
 #include <cstdio>
@@ -395,6 +397,141 @@ TEST_P(LayoutFidelityRoad, FourHundredClassesAreLaidOutArrangedAndGrownWithoutOv
 }
 INSTANTIATE_TEST_SUITE_P(Shapes, LayoutFidelityRoad,
                          ::testing::Values(Shape::Tree, Shape::Apart, Shape::Outside, Shape::Replacing));
+
+// Class boxes stacked a gap apart, one beside the lower: each grows about its
+// centre as its "View settings" page shows its private attributes, the lower
+// first (upward into the one above, sideways into the one beside), then the
+// upper (upward off the sheet, downward into the lower). After each growth no
+// box comes within the layout's gap of another and all stay on the sheet; a
+// box far from the growth stays where it was.
+class GrowingBoxRoad : public RoadTest, public ::testing::WithParamInterface<std::vector<int>>
+{
+protected:
+    static constexpr int kGap = 10;
+
+    COMTClass* BoxOf(QLMKERNELID id)
+    {
+        for (COMTClass* box : Symbols<COMTClass>(document))
+            if (box->GetEntityId() == id)
+                return box;
+        return nullptr;
+    }
+    static CRect RectOf(CObiectGrafic* box)
+    {
+        CRect r = box->GetRect();
+        r.NormalizeRect();
+        return r;
+    }
+    // Moves the box so that its left and upper edges are there.
+    static void PutAt(COMTClass* box, int left, int upper)
+    {
+        const CRect r = RectOf(box);
+        box->MoveBy(left - r.left, upper - r.bottom);
+        box->UpdateLines();
+    }
+    // The box's "View settings" page, as the user reaches it: the box
+    // clicked, its "Private attributes" row set to Show.
+    void ShowPrivateAttributes(COMTClass* box)
+    {
+        ClickAt(view, ClientOf(view, RectOf(box).CenterPoint()));
+        RefreshProperties();
+        Pick(ComboRow("View settings", "Private attributes"), "Show");
+        RefreshProperties();
+    }
+    void ExpectApartAndOnSheet(const char* step)
+    {
+        const std::vector<COMTClass*> boxes = Symbols<COMTClass>(document);
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+        {
+            const CRect r = RectOf(boxes[i]);
+            EXPECT_GE(r.left, 0) << step << ": box " << i << " off the sheet's left edge";
+            EXPECT_LE(r.bottom, 0) << step << ": box " << i << " off the sheet's upper edge";
+            CRect crowded = r;
+            crowded.InflateRect(kGap, kGap);
+            for (std::size_t k = i + 1; k < boxes.size(); ++k)
+            {
+                const CRect a = RectOf(boxes[k]);
+                EXPECT_FALSE(crowded.left < a.right && a.left < crowded.right && crowded.top < a.bottom &&
+                             a.top < crowded.bottom)
+                    << step << ": boxes " << i << " and " << k << " closer than the gap: (" << r.left << ","
+                    << r.top << "," << r.right << "," << r.bottom << ") (" << a.left << "," << a.top << ","
+                    << a.right << "," << a.bottom << ")";
+            }
+        }
+    }
+
+    CClassDiagDoc* document = nullptr;
+    CClassDiagView* view = nullptr;
+};
+
+// The boxes grown, by their place in the stack: 0 the upper, 1 the lower,
+// 2 the one beside the lower.
+TEST_P(GrowingBoxRoad, BoxesGrownByTheirViewSettingsCoverNoneAndStayOnTheSheet)
+{
+    const QLMKERNELID module = Kernel().AddTopModule(0);
+    view = OpenClassDiagram(module, &document);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(document, nullptr);
+    for (CPoint centre : {CPoint(100, 100), CPoint(100, 300), CPoint(350, 300), CPoint(700, 100)})
+    {
+        ClickTool(ID_TOOL_CLASS);
+        ClickAt(view, centre);
+    }
+    std::vector<COMTClass*> drawn = Symbols<COMTClass>(document);
+    ASSERT_EQ(drawn.size(), 4u);
+    const QLMKERNELID upper = drawn[0]->GetEntityId(), lower = drawn[1]->GetEntityId(),
+                      beside = drawn[2]->GetEntityId(), far = drawn[3]->GetEntityId();
+    // Each class has private attributes long enough to widen its box; its
+    // box starts with them hidden.
+    for (QLMKERNELID id : {upper, lower, beside, far})
+    {
+        for (int i = 0; i < 6; ++i)
+        {
+            const QLMKERNELID attribute =
+                Kernel().AddAttributeTyped(("m_privateLedgerEntry" + std::to_string(i)).c_str(), "Integer", id);
+            auto* member = dynamic_cast<QLMMember*>(Kernel().GetEntity(attribute));
+            ASSERT_NE(member, nullptr);
+            member->SetAccess(2);
+        }
+        COMTClass* box = BoxOf(id);
+        ASSERT_NE(box, nullptr);
+        box->GetClassInfo()->SetPrivateAttributes(0);
+        box->FitToContents();
+    }
+    document->UpdateAllViews(LPARAM(1));
+    AfxPumpMessages();
+    // Stacked a gap apart at the sheet's upper left corner, one beside the lower.
+    PutAt(BoxOf(upper), kGap, -kGap);
+    PutAt(BoxOf(lower), kGap, RectOf(BoxOf(upper)).top - kGap);
+    PutAt(BoxOf(beside), RectOf(BoxOf(lower)).right + kGap, RectOf(BoxOf(lower)).bottom);
+    PutAt(BoxOf(far), 1000, -kGap);
+    document->UpdateAllViews(LPARAM(1));
+    AfxPumpMessages();
+    ExpectApartAndOnSheet("placed");
+    const CRect farBefore = RectOf(BoxOf(far));
+
+    const QLMKERNELID stack[3] = {upper, lower, beside};
+    for (int place : GetParam())
+    {
+        const std::string step = "box " + std::to_string(place) + " grown";
+        const QLMKERNELID id = stack[place];
+        const CRect small = RectOf(BoxOf(id));
+        ShowPrivateAttributes(BoxOf(id));
+        ASSERT_EQ(BoxOf(id)->GetClassInfo()->GetPrivateAttributes(), 1) << step;
+        ASSERT_EQ(Symbols<COMTClass>(document).size(), 4u) << "the click only selected";
+        EXPECT_GT(RectOf(BoxOf(id)).Height(), small.Height()) << step;
+        ExpectApartAndOnSheet(step.c_str());
+        const CRect farNow = RectOf(BoxOf(far));
+        EXPECT_TRUE(farNow == farBefore) << step << ": a box the growth does not reach stays: (" << farBefore.left
+                                         << "," << farBefore.bottom << ") now (" << farNow.left << ","
+                                         << farNow.bottom << ")";
+    }
+    EXPECT_TRUE(FindPlacementFaults(document->GetObjectArray()).empty())
+        << ::testing::PrintToString(FindPlacementFaults(document->GetObjectArray()));
+}
+INSTANTIATE_TEST_SUITE_P(Orders, GrowingBoxRoad,
+                         ::testing::Values(std::vector<int>{1, 0, 2}, std::vector<int>{0, 1, 2},
+                                           std::vector<int>{2, 1, 0}));
 } // namespace
 
 namespace

@@ -33,7 +33,7 @@ bool IsCLibraryHeader(std::string_view path)
         "stdlib.h",   "stdnoreturn.h", "string.h",    "strings.h",   "stropts.h",   "syslog.h",  "tar.h",
         "termios.h",  "tgmath.h",      "threads.h",   "time.h",      "trace.h",     "uchar.h",   "ucontext.h",
         "ulimit.h",   "unistd.h",      "utime.h",     "utmp.h",      "utmpx.h",     "wchar.h",   "wctype.h",
-        "wordexp.h",  "elf.h",         "endian.h",    "error.h",     "link.h",      "obstack.h", "paths.h",
+        "wordexp.h",  "elf.h",         "endian.h",    "error.h",     "obstack.h",   "paths.h",
         "printf.h",   "resolv.h",      "shadow.h",    "sysexits.h",  "thread_db.h", "values.h"};
     const std::size_t slash = path.rfind('/');
     if (slash == std::string_view::npos)

@@ -48,18 +48,32 @@ COLORREF Centre(const QImage* image)
     return RGB(qRed(p), qGreen(p), qBlue(p));
 }
 
+// A frame holding a view of pages that logs what printing asks of it.
+class PrintPreview : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        frame = new CFrameWnd;
+        ASSERT_TRUE(frame->Create(nullptr, "preview", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600)));
+        view = new CPagesView;
+        view->log = &log;
+        ASSERT_TRUE(
+            view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), frame, AFX_IDW_PANE_FIRST));
+    }
+
+    // The Qt application comes before the program's.
+    const bool qtReady = [] { EnsureApp(); return true; }();
+    CWinApp app{"Preview"};
+    CFrameWnd* frame = nullptr;
+    std::vector<std::string> log;
+    CPagesView* view = nullptr;
+};
+
 } // namespace
 
-TEST(PrintPreview, PagesOneOrTwoAtATimeAndPrinting)
+TEST_F(PrintPreview, PagesOneOrTwoAtATimeAndPrinting)
 {
-    EnsureApp();
-    CWinApp app("Preview");
-    auto* frame = new CFrameWnd;
-    ASSERT_TRUE(frame->Create(nullptr, "preview", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600)));
-    std::vector<std::string> log;
-    auto* view = new CPagesView;
-    view->log = &log;
-    ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), frame, AFX_IDW_PANE_FIRST));
 
     CPreviewView* preview = CPreviewView::DoPrintPreview(view);
     ASSERT_NE(preview, nullptr);
@@ -110,16 +124,8 @@ TEST(PrintPreview, PagesOneOrTwoAtATimeAndPrinting)
     frame->DestroyWindow();
 }
 
-TEST(PrintPreview, EscapeClosesThePreviewWhereverTheKeyboardIsInIt)
+TEST_F(PrintPreview, EscapeClosesThePreviewWhereverTheKeyboardIsInIt)
 {
-    EnsureApp();
-    CWinApp app("Preview");
-    auto* frame = new CFrameWnd;
-    ASSERT_TRUE(frame->Create(nullptr, "preview", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600)));
-    std::vector<std::string> log;
-    auto* view = new CPagesView;
-    view->log = &log;
-    ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), frame, AFX_IDW_PANE_FIRST));
     for (bool onAButton : {false, true}) {
         CPreviewView* preview = CPreviewView::DoPrintPreview(view);
         ASSERT_NE(preview, nullptr);

@@ -384,6 +384,14 @@ TEST_F(MemberImportTest, TypeTextsOfRealDeclarations)
         {"CreateChild", "SceneNode *CreateChild(const String &name, const Vector3 &translate = Vector3::ZERO)",
          "method createChild(name:String& const, translate:Vector3& const):SceneNode* public", ""},
     };
+    // The output names the row's note once, or nothing when it has none.
+    const auto ExpectNotedOnce = [this](const char* note)
+    {
+        int noted = 0;
+        for (const std::string& line : windows.output)
+            noted += *note != 0 && line.find(note) != std::string::npos;
+        EXPECT_EQ(noted, *note != 0 ? 1 : 0) << ::testing::PrintToString(windows.output);
+    };
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.declaration);
@@ -392,10 +400,7 @@ TEST_F(MemberImportTest, TypeTextsOfRealDeclarations)
         const auto lines = ImportFoo([&](VxlNode* foo) { build::Method(foo, row.name, row.declaration, 0); });
         EXPECT_NE(std::find(lines.begin(), lines.end(), row.expected), lines.end())
             << ::testing::PrintToString(lines);
-        int noted = 0;
-        for (const std::string& line : windows.output)
-            noted += *row.noted != 0 && line.find(row.noted) != std::string::npos;
-        EXPECT_EQ(noted, *row.noted != 0 ? 1 : 0) << ::testing::PrintToString(windows.output);
+        ExpectNotedOnce(row.noted);
         if (*row.noted == 0)
             EXPECT_EQ(windows.output, std::vector<std::string>{});
     }
@@ -418,10 +423,7 @@ TEST_F(MemberImportTest, TypeTextsOfRealDeclarations)
         const auto lines = ImportFoo([&](VxlNode* foo) { build::Attribute(foo, row.name, row.declaration, 0); });
         EXPECT_NE(std::find(lines.begin(), lines.end(), row.expected), lines.end())
             << ::testing::PrintToString(lines);
-        int noted = 0;
-        for (const std::string& line : windows.output)
-            noted += *row.noted != 0 && line.find(row.noted) != std::string::npos;
-        EXPECT_EQ(noted, *row.noted != 0 ? 1 : 0) << ::testing::PrintToString(windows.output);
+        ExpectNotedOnce(row.noted);
     }
 }
 } // namespace

@@ -74,9 +74,7 @@ protected:
         area->setViewMode(QMdiArea::SubWindowView);
         area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
         CMDIFrameWnd* frame = m_frame;
-        QObject::connect(area, &QMdiArea::subWindowActivated, [frame](QMdiSubWindow*) {
-            frame->OnUpdateFrameMenu(frame->MDIGetActive());
-        });
+        QObject::connect(area, &QMdiArea::subWindowActivated, [frame](QMdiSubWindow*) { frame->FollowActiveChild(); });
         return n;
     }
 
@@ -384,6 +382,21 @@ BOOL CMDIFrameWnd::SetMenu(CMenu* pMenu)
     return CFrameWnd::SetMenu(pMenu);
 }
 
+void CMDIFrameWnd::FollowActiveChild()
+{
+    if (m_menuHolds == 0 && GetSafeHwnd()) OnUpdateFrameMenu(MDIGetActive());
+}
+
+CMDIFrameWnd::MenuUpdateHold::MenuUpdateHold(CMDIFrameWnd* frame) : m_frame(frame)
+{
+    if (m_frame) ++m_frame->m_menuHolds;
+}
+
+CMDIFrameWnd::MenuUpdateHold::~MenuUpdateHold()
+{
+    if (m_frame && --m_frame->m_menuHolds == 0) m_frame->FollowActiveChild();
+}
+
 void CMDIFrameWnd::OnUpdateFrameMenu(CMDIChildWnd* pActive)
 {
     if (pActive != m_pLastActive) {
@@ -468,7 +481,7 @@ void CMDIChildWnd::MDIActivate()
 void CMDIChildWnd::SetSharedMenu(CMenu* pMenu)
 {
     m_pSharedMenu = AfxCopyMenu(pMenu);
-    if (m_pMDIFrame && m_pMDIFrame->MDIGetActive() == this) m_pMDIFrame->OnUpdateFrameMenu(this);
+    if (m_pMDIFrame && m_pMDIFrame->MDIGetActive() == this) m_pMDIFrame->FollowActiveChild();
 }
 
 void CMDIChildWnd::OnMDIActivate(BOOL bActivate, CWnd*, CWnd*)
@@ -493,6 +506,6 @@ BOOL CMDIChildWnd::DestroyWindow()
     } else {
         delete sub;
     }
-    if (frame && frame->GetSafeHwnd()) frame->OnUpdateFrameMenu(frame->MDIGetActive());
+    if (frame) frame->FollowActiveChild();
     return r;
 }

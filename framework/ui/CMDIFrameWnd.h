@@ -62,6 +62,23 @@ public:
 
     // Called when the active child changes (menus follow it).
     virtual void OnUpdateFrameMenu(CMDIChildWnd* pActive);
+    // OnUpdateFrameMenu for the active child, unless a hold is on.
+    void FollowActiveChild();
+
+    // While one lives, the menu and the active child are not followed window
+    // by window (many windows closing at once); the last hold to end
+    // follows them once. A null frame holds nothing.
+    class MenuUpdateHold
+    {
+    public:
+        explicit MenuUpdateHold(CMDIFrameWnd* frame);
+        ~MenuUpdateHold();
+        MenuUpdateHold(const MenuUpdateHold&) = delete;
+        MenuUpdateHold& operator=(const MenuUpdateHold&) = delete;
+
+    private:
+        CMDIFrameWnd* m_frame;
+    };
 
     // The panes the focus moves through (next pane, previous pane), in
     // order; by default the active child's view alone.
@@ -81,6 +98,7 @@ protected:
     std::unique_ptr<CWnd> m_pMDIClient;
     std::unique_ptr<CMenu> m_pDefaultMenu;
     CMDIChildWnd* m_pLastActive = nullptr;
+    int m_menuHolds = 0;
     friend class CMDIChildWnd;
 };
 

@@ -235,3 +235,80 @@ TEST(Mdi, AChildClosedFromItsOwnSubWindowGoesOnceWithWhatItsViewOwns)
 }
 
 } // namespace
+
+// Many children closed at once under a hold: the frame's menu and the active
+// child are followed once, when the hold ends, not once per child closed.
+class CCountingMdi : public CMDIFrameWnd
+{
+public:
+    void OnUpdateFrameMenu(CMDIChildWnd* pActive) override
+    {
+        ++updates;
+        CMDIFrameWnd::OnUpdateFrameMenu(pActive);
+    }
+    int updates = 0;
+};
+
+TEST(Mdi, ChildrenClosedUnderAHoldAreFollowedOnceWhenItEnds)
+{
+    EnsureMdiApp();
+    CWinApp app("Mdi");
+    auto* main = new CCountingMdi;
+    ASSERT_TRUE(main->Create(nullptr, "Main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 400)));
+    app.m_pMainWnd = main;
+    main->ShowWindow(SW_SHOW);
+    CMenu mainMenu;
+    mainMenu.CreateMenu();
+    CMenu file;
+    file.CreatePopupMenu();
+    file.AppendMenu(MF_STRING, 801, "About");
+    mainMenu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(file.Detach()), "&File");
+    main->SetMenu(&mainMenu);
+
+    std::vector<CNamedDoc*> docs;
+    std::vector<CMDIChildWnd*> children;
+    CMenu docMenu;
+    docMenu.CreateMenu();
+    CMenu edit;
+    edit.CreatePopupMenu();
+    edit.AppendMenu(MF_STRING, 800, "Save");
+    docMenu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(edit.Detach()), "&Document");
+    for (int i = 0; i < 6; ++i) {
+        docs.push_back(new CNamedDoc("doc"));
+        auto* child = new CMDIChildWnd;
+        CCreateContext context;
+        context.m_pNewViewClass = RUNTIME_CLASS(CPlainView);
+        context.m_pCurrentDoc = docs.back();
+        ASSERT_TRUE(child->Create(nullptr, "doc", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200),
+                                  main, &context));
+        child->SetSharedMenu(&docMenu);
+        children.push_back(child);
+    }
+    AfxPumpMessages();
+    EXPECT_EQ(FirstMenuTitle(main), "&Document");
+
+    main->updates = 0;
+    {
+        const CMDIFrameWnd::MenuUpdateHold outer(main);
+        {
+            const CMDIFrameWnd::MenuUpdateHold inner(main);
+            for (std::size_t i = 0; i + 1 < children.size(); ++i)
+                children[i]->DestroyWindow();
+        }
+        EXPECT_EQ(main->updates, 0) << "an inner hold's end follows nothing while the outer one holds";
+        children.back()->DestroyWindow();
+        EXPECT_EQ(main->updates, 0);
+    }
+    EXPECT_EQ(main->updates, 1);
+    EXPECT_EQ(main->MDIGetActive(), nullptr);
+    EXPECT_EQ(FirstMenuTitle(main), "&File") << "with no child left the frame shows its own menu";
+
+    // Without a hold each change is followed as it comes.
+    const CMDIFrameWnd::MenuUpdateHold none(nullptr);
+    main->DestroyWindow();
+    AfxPumpMessages();
+    for (CNamedDoc* doc : docs) {
+        EXPECT_EQ(doc->GetFirstViewPosition(), nullptr);
+        delete doc;
+    }
+}

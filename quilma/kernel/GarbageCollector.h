@@ -8,6 +8,7 @@
 
 #include "framework/core/WinTypes.h"
 #include "quilma/kernel/AddressTable.h"
+#include "quilma/kernel/BackgroundFree.h"
 
 #include <cstddef>
 #include <unordered_map>
@@ -58,6 +59,10 @@ public:
     int Free(const void* address);
     // Deletes every owned object once, then forgets every entry.
     void FreeAll();
+    // Asks the processor for the entry of an object about to be freed, while
+    // the one before it goes: the entries of a large model lie all over the
+    // table, and freeing it object by object would wait for each.
+    void PrefetchEntry(const void* address) const { m_entries.Prefetch(address); }
 
     // A mark of everything registered so far; FreeSince deletes what was
     // registered after it and is still owned (what a failed file read made).
@@ -133,4 +138,23 @@ private:
     std::unordered_map<const void*, int> m_oddKinds; // entries of kind bits 3
     bool m_walking = false;
     unsigned long long m_sequence = 0;
+};
+
+// While one lives on a thread, the memory of the tracked objects deleted
+// there goes back to the system only when it ends, on a thread of its own:
+// a large project's close deletes a million objects, and giving their
+// blocks back costs as much again as their destructors. The destructors
+// still run where the objects are deleted. What else is handed to the
+// freeing thread meanwhile waits for its end too.
+class DeferredBlockFrees
+{
+public:
+    DeferredBlockFrees();
+    ~DeferredBlockFrees();
+    DeferredBlockFrees(const DeferredBlockFrees&) = delete;
+    DeferredBlockFrees& operator=(const DeferredBlockFrees&) = delete;
+
+private:
+    background_free::Hold m_hold;
+    std::vector<void*>* m_blocks = nullptr;
 };

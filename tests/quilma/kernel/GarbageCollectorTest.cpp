@@ -3,9 +3,13 @@
 #include "KernelTestSupport.h"
 
 #include "framework/core/Assert.h"
+#include "quilma/kernel/BackgroundFree.h"
 #include "quilma/kernel/QLMDiagramEntity.h"
 #include "quilma/kernel/QLMSemanticInfo.h"
 
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace
@@ -276,6 +280,50 @@ TEST_F(GarbageCollectorTest, ClosingAndExitFreeTheModelOnce)
     EXPECT_EQ(deaths, 2);
     EXPECT_EQ(gc()->GetCount(), 0u);
     StereotypeManager::ReleaseInstance();
+}
+
+// A close's deletions: the destructors run at once, in the order of the
+// frees, and the blocks and what else was handed over meanwhile go back
+// only after the scope, on the freeing thread, once each.
+TEST_F(GarbageCollectorTest, DeferredFreesDestroyAtOnceAndGiveTheMemoryBackAfterTheScope)
+{
+    int deaths = 0;
+    std::atomic<int> handedOverRun{0};
+    std::vector<void*> addresses;
+    {
+        const DeferredBlockFrees deferred;
+        {
+            const DeferredBlockFrees inner; // inner scopes leave the collecting to the outer one
+            for (int i = 0; i < 50; ++i)
+            {
+                auto* first = new Tracked(&deaths);
+                auto* second = new Tracked(&deaths, first); // frees its partner as it goes
+                addresses.push_back(second);
+                gc()->Free(second);
+            }
+        }
+        EXPECT_EQ(deaths, 100) << "every destructor ran where its object was freed";
+        background_free::Run([&] { ++handedOverRun; });
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(handedOverRun.load(), 0) << "work handed over inside the scope waits for its end";
+        // The blocks are not given back yet: a new object never takes one of their places.
+        auto* fresh = new Tracked(&deaths);
+        for (void* address : addresses)
+            EXPECT_NE(static_cast<void*>(fresh), address);
+        gc()->Free(fresh);
+    }
+    background_free::Wait();
+    EXPECT_EQ(handedOverRun.load(), 1);
+    EXPECT_EQ(deaths, 101);
+    EXPECT_EQ(gc()->GetOwnedCount(), 0u);
+
+    // Work handed over outside a scope runs in order, and Wait waits for it all.
+    std::vector<int> order;
+    for (int i = 0; i < 5; ++i)
+        background_free::Run([&order, i] { order.push_back(i); });
+    background_free::Hand(std::vector<int>(1000, 7));
+    background_free::Wait();
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
 } // namespace

@@ -77,7 +77,11 @@ void CGraficDoc::FreeObjects(std::vector<CObiectGrafic*>& objects)
 {
     GarbageCollector* reclaimer = GarbageCollector::GetInstance();
     for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+    {
+        if (it + 1 != objects.rend())
+            reclaimer->PrefetchEntry(*(it + 1));
         reclaimer->Free(*it);
+    }
     objects.clear();
     ForgetSymbolIndex();
 }

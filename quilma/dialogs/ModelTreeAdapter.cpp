@@ -1,5 +1,6 @@
 #include "quilma/dialogs/ModelTreeAdapter.h"
 
+#include "quilma/kernel/BackgroundFree.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMOrtogonalStateMachine.h"
 #include "quilma/kernel/QLMState.h"
@@ -195,6 +196,8 @@ void ModelTreeAdapter::Delete(QLMKERNELID id)
 
 void ModelTreeAdapter::DeleteAllItems()
 {
+    // A large model's index holds a node per entity shown: freed aside.
+    background_free::Hand(std::move(m_index));
     m_index.clear();
     m_tree.DeleteAllItems();
 }

@@ -74,8 +74,13 @@ void CRelatieGraficaCompusa::RemovePoint(Position position)
 
 void CRelatieGraficaCompusa::DeleteAllPoints()
 {
+    GarbageCollector* collector = GarbageCollector::GetInstance();
     while (!m_points.empty())
+    {
+        if (m_points.size() > 1)
+            collector->PrefetchEntry(*std::next(m_points.begin()));
         RemovePoint(m_points.begin());
+    }
 }
 
 void CRelatieGraficaCompusa::AddPoint(int x, int y)

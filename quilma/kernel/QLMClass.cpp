@@ -37,6 +37,8 @@ template <class T> void FreeEach(CArray<T*, T*>& list)
     {
         T* element = list[0];
         list.RemoveAt(0);
+        if (list.GetSize() > 0)
+            collector->PrefetchEntry(list[0]);
         collector->Free(element);
     }
 }

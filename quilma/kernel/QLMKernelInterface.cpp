@@ -1,5 +1,7 @@
 #include "quilma/kernel/QLMKernelInterface.h"
 
+#include "quilma/kernel/BackgroundFree.h"
+
 #include "framework/core/Assert.h"
 #include "framework/core/CArchive.h"
 #include "quilma/kernel/DeepArchive.h"
@@ -236,6 +238,9 @@ BOOL QLMKernelInterface::LoadProject(CArchive& ar)
     if (!ar.IsLoading())
         return FALSE;
     CloseProject();
+    // The memory of the project closed before is back first, for this one
+    // to take again: reading beside the freeing would take fresh memory.
+    background_free::Wait();
 
     // Whatever a failed read made is freed again, and the read's bookkeeping
     // starts afresh, so the next load works.

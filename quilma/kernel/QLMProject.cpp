@@ -3,6 +3,7 @@
 #include "framework/core/Assert.h"
 #include "framework/core/CArchive.h"
 #include "framework/core/CException.h"
+#include "quilma/kernel/BackgroundFree.h"
 #include "quilma/kernel/CPropertiesObject.h"
 #include "quilma/kernel/GarbageCollector.h"
 #include "quilma/kernel/KernelArchive.h"
@@ -74,11 +75,24 @@ QLMProject::~QLMProject()
     m_adopted.RemoveAll();
     // The stereotype manager and the class-wizard engine belong to the open
     // project; a library or an import handed its stereotypes on above.
+    HandIndexesOver();
     if (m_sideProject)
         return;
     StereotypeManager::ReleaseInstance();
     if (IClassWizardEngine* engine = GetClassWizardEngine())
         engine->Release();
+}
+
+void QLMProject::HandIndexesOver()
+{
+    // A large model's indexes hold millions of nodes of plain data: they are
+    // freed on a thread of their own, so a close waits for the entities only.
+    background_free::Hand(std::move(m_listPlaces));
+    background_free::Hand(std::move(m_typesByName));
+    background_free::Hand(std::move(m_indexedTypes));
+    background_free::Hand(std::move(m_nameIndex));
+    background_free::Hand(std::move(m_instantiations));
+    background_free::Hand(std::move(m_objects));
 }
 
 void QLMProject::ReleaseSideStereotypes(QLMProject* open)

@@ -325,6 +325,8 @@ private:
     std::unordered_set<QLMProjectEntity*> m_instantiations;
     std::unordered_set<QLMProjectEntity*> m_objects;
 
+    // The indexes go to the freeing thread when the project is destroyed.
+    void HandIndexesOver();
     void IndexType(QLMProjectEntity* entity);
     void UnindexType(const QLMProjectEntity* entity);
     // Files a newly listed entity: its place, its name when a type, its kind

@@ -963,8 +963,16 @@ BOOL CQuilmaApp::CloseProject()
     // A large project takes a moment to close: the busy cursor meanwhile,
     // and the windows answer between its steps.
     BusyWork busy;
+    // The entities' memory goes back to the system aside, after the close.
+    const DeferredBlockFrees deferred;
     m_properties.Lock(TRUE);
-    CloseAllDocuments(FALSE);
+    {
+        // The menu and the active window follow once all windows are gone,
+        // not once per window closed.
+        auto* frame = dynamic_cast<CMDIFrameWnd*>(m_pMainWnd);
+        const CMDIFrameWnd::MenuUpdateHold hold(frame);
+        CloseAllDocuments(FALSE);
+    }
     m_properties.Unlock();
     BusyWork::Breathe();
     m_libraryManager.CloseAll();

@@ -17,6 +17,8 @@
 #include "quilma/resources/QuilmaCommands.h"
 #include "tests/SystemCommand.h"
 
+#include <QAbstractButton>
+
 #include <cstdio>
 #include <fstream>
 #include <sys/wait.h>
@@ -208,8 +210,10 @@ TEST_F(ImportFidelityRoad, AHeadersOnlyProjectOffersItsLibraryWithoutTheStandard
 #include "quilma/diagrams/CClassDiagGraphicalInfo.h"
 #include "quilma/diagrams/CGraficDoc.h"
 #include "quilma/diagrams/DiagramPlacement.h"
+#include "quilma/dialogs/CYesNoYesToAll.h"
 #include "quilma/graphics/CNod.h"
 #include "quilma/graphics/COMTClass.h"
+#include "quilma/graphics/CRelatieGraficaCompusa.h"
 
 namespace
 {
@@ -222,6 +226,7 @@ enum class Shape
     Apart,     // no relation between them
     Outside,   // each derives from one of a few outside bases
     Replacing, // each replaces a placeholder an earlier import made
+    Crowded,   // two of three derive from one base, the pointers become associations
 };
 void WriteClassTree(const fs::path& path, int count, Shape shape = Shape::Tree)
 {
@@ -238,7 +243,8 @@ void WriteClassTree(const fs::path& path, int count, Shape shape = Shape::Tree)
         const std::string base = shape == Shape::Apart     ? ""
                                  : shape == Shape::Outside ? " : public Outside" + std::to_string(i % 7)
                                  : i == 0                  ? ""
-                                                           : " : public Part" + std::to_string(i / 2);
+                                 : shape == Shape::Crowded && i % 3 != 0 ? " : public Part0"
+                                                                         : " : public Part" + std::to_string(i / 2);
         node->SetFullName(("class " + name + base).c_str());
         node->SetFileName("/src/tree.h");
         module->AppendChild(node);
@@ -352,6 +358,21 @@ TEST_P(LayoutFidelityRoad, FourHundredClassesAreLaidOutArrangedAndGrownWithoutOv
     }
     WriteClassTree(dir / "tree.vxl", 400, GetParam() == Shape::Replacing ? Shape::Tree : GetParam());
     answers = {IDNO}; // members are attributes, not associations
+    if (GetParam() == Shape::Crowded)
+    {
+        // ... but here associations, "Yes To All" pressed: lines between
+        // classes far apart, across the rows of those derived from the base.
+        auto others = hook.onDialog;
+        hook.onDialog = [others](CDialog* dialog) -> INT_PTR
+        {
+            if (dynamic_cast<CYesNoYesToAll*>(dialog) == nullptr)
+                return others(dialog);
+            if (auto* button = qobject_cast<QAbstractButton*>(
+                    dialog->GetDlgItem(int(CYesNoYesToAll::kYesToAll))->GetWidget()))
+                QTest::mouseClick(button, Qt::LeftButton);
+            return IDCANCEL;
+        };
+    }
     chosenPaths = {(dir / "tree.vxl").string()};
     {
         // The import shows that it works, all along: the busy cursor, its progress.
@@ -377,6 +398,13 @@ TEST_P(LayoutFidelityRoad, FourHundredClassesAreLaidOutArrangedAndGrownWithoutOv
         EXPECT_LE(picture.extent.bottom, 0) << step;
     };
     check("imported");
+    if (GetParam() == Shape::Crowded)
+    {
+        int lines = 0;
+        for (CObiectGrafic* object : diagram->GetObjectArray())
+            lines += dynamic_cast<CRelatieGraficaCompusa*>(object) != nullptr && object->IsVisible();
+        EXPECT_GE(lines, 700) << "the derivations and the associations";
+    }
 
     POSITION pos = diagram->GetFirstViewPosition();
     CView* view = diagram->GetNextView(pos);
@@ -396,7 +424,8 @@ TEST_P(LayoutFidelityRoad, FourHundredClassesAreLaidOutArrangedAndGrownWithoutOv
     check("public methods shown");
 }
 INSTANTIATE_TEST_SUITE_P(Shapes, LayoutFidelityRoad,
-                         ::testing::Values(Shape::Tree, Shape::Apart, Shape::Outside, Shape::Replacing));
+                         ::testing::Values(Shape::Tree, Shape::Apart, Shape::Outside, Shape::Replacing,
+                                           Shape::Crowded));
 
 // Class boxes stacked a gap apart, one beside the lower: each grows about its
 // centre as its "View settings" page shows its private attributes, the lower

@@ -21,6 +21,12 @@ namespace detour
 // What a corner costs beside the length: a route a little longer with one
 // corner less reads better.
 constexpr long long kBendCost = 4 * kGap;
+// What a corner right at an end costs more: the route would run along the
+// end's own border, the clearance off it. Turning a little further out and
+// meeting the side square on reads better.
+constexpr long long kHugCost = 2 * kGap;
+// How far out from an end the grid has lines of its own, for that turn.
+constexpr int kApproach = 3 * kGap;
 // The margins of the windows around the two ends, tried in turn.
 constexpr int kMargins[] = {4 * kGap, 16 * kGap, 64 * kGap, 256 * kGap};
 // The most points of a line's grid: past it the window is not searched (nor
@@ -50,19 +56,23 @@ class Grid
 public:
     std::vector<int> xs, ys;
 
-    std::size_t Width() const { return xs.size(); }
     std::size_t Node(std::size_t i, std::size_t j) const { return j * xs.size() + i; }
-    CPoint PointOf(std::size_t node) const
-    {
-        return CPoint(xs[node % xs.size()], ys[node / xs.size()]);
-    }
+    CPoint PointOf(std::size_t node) const { return CPoint(xs[node % xs.size()], ys[node / xs.size()]); }
 
     // The grid's lines: the window's edges, the sides of the rectangles
-    // (grown by the clearance) and the ends' middles, inside the window.
+    // (grown by the clearance), the ends' middles and lines a little out
+    // from the ends, inside the window.
     Grid(const CRect& window, const std::vector<CRect>& blocks, const CRect& s, const CRect& t)
     {
         xs = {window.left, window.right, s.CenterPoint().x, t.CenterPoint().x};
         ys = {window.top, window.bottom, s.CenterPoint().y, t.CenterPoint().y};
+        for (const CRect& end : {s, t})
+        {
+            xs.push_back(end.left - kApproach);
+            xs.push_back(end.right + kApproach);
+            ys.push_back(end.top - kApproach);
+            ys.push_back(end.bottom + kApproach);
+        }
         for (const CRect& r : blocks)
         {
             xs.push_back(r.left);
@@ -132,13 +142,15 @@ public:
     }
 
     // The ports on the sides of the end r: on each side, every grid line
-    // that meets it away from its corners.
+    // that meets it a gap away from its corners, and its middle.
     std::vector<Port> PortsOf(const CRect& r) const
     {
+        auto away = [](int c, int low, int high)
+        { return (c >= low + kGap && c <= high - kGap) || c == (low + high) / 2; };
         std::vector<Port> ports;
         std::size_t node = 0;
         for (int x : xs)
-            if (x > r.left + 2 && x < r.right - 2)
+            if (away(x, r.left, r.right))
             {
                 if (FreeAt(x, r.bottom + kClearance, node))
                     ports.push_back({node, CPoint(x, r.bottom), kUpDown});
@@ -146,7 +158,7 @@ public:
                     ports.push_back({node, CPoint(x, r.top), kUpDown});
             }
         for (int y : ys)
-            if (y > r.top + 2 && y < r.bottom - 2)
+            if (away(y, r.top, r.bottom))
             {
                 if (FreeAt(r.right + kClearance, y, node))
                     ports.push_back({node, CPoint(r.right, y), kAcross});
@@ -158,7 +170,8 @@ public:
 
     // The shortest route (length and corners) from a port of s to one of t
     // over free segments; empty when none.
-    std::vector<CPoint> Shortest(const std::vector<Port>& from, const std::vector<Port>& to, const CRect& goal) const
+    std::vector<CPoint> Shortest(const std::vector<Port>& from, const std::vector<Port>& to,
+                                 const CRect& goal) const
     {
         const std::size_t n = Points();
         const std::size_t states = 2 * n, done = states;
@@ -210,7 +223,7 @@ public:
             const int axis = int(state % 2);
             if (const Port* port = entering[node])
             {
-                const long long in = c + kClearance + (axis != port->axis ? kBendCost : 0);
+                const long long in = c + kClearance + (axis != port->axis ? kBendCost + kHugCost : 0);
                 if (in < cost[done])
                 {
                     cost[done] = in;
@@ -219,7 +232,10 @@ public:
                     open.push({in, done});
                 }
             }
-            reach(2 * node + std::size_t(1 - axis), c + kBendCost, state, estimate(node));
+            const bool atEnd =
+                entering[node] != nullptr || leaving[2 * node] != nullptr || leaving[2 * node + 1] != nullptr;
+            reach(2 * node + std::size_t(1 - axis), c + kBendCost + (atEnd ? kHugCost : 0), state,
+                  estimate(node));
             const std::size_t i = node % xs.size(), j = node / xs.size();
             if (axis == kAcross)
             {

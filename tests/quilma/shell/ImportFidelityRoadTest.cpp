@@ -243,8 +243,9 @@ void WriteClassTree(const fs::path& path, int count, Shape shape = Shape::Tree)
         const std::string base = shape == Shape::Apart     ? ""
                                  : shape == Shape::Outside ? " : public Outside" + std::to_string(i % 7)
                                  : i == 0                  ? ""
-                                 : shape == Shape::Crowded && i % 3 != 0 ? " : public Part0"
-                                                                         : " : public Part" + std::to_string(i / 2);
+                                 : shape == Shape::Crowded && i % 3 != 0
+                                     ? " : public Part0"
+                                     : " : public Part" + std::to_string(i / 2);
         node->SetFullName(("class " + name + base).c_str());
         node->SetFileName("/src/tree.h");
         module->AppendChild(node);

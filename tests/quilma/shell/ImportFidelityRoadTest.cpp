@@ -7,6 +7,7 @@
 #include "RoadTestSupport.h"
 
 #include "browsefile/vxliterator.h"
+#include "quilma/dialogs/CYesNoYesToAll.h"
 #include "quilma/dialogs/DLGCodeGeneration.h"
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/kernel/QLMAttribute.h"
@@ -34,6 +35,21 @@ protected:
         auto others = hook.onDialog;
         hook.onDialog = [others](CDialog* dialog) -> INT_PTR
         { return dynamic_cast<DLGCodeGeneration*>(dialog) != nullptr ? IDOK : others(dialog); };
+    }
+    // The members whose types are classes of the import become associations:
+    // "Yes To All" pressed, as a user answers.
+    void AnswerYesToAll()
+    {
+        auto others = hook.onDialog;
+        hook.onDialog = [others](CDialog* dialog) -> INT_PTR
+        {
+            if (dynamic_cast<CYesNoYesToAll*>(dialog) == nullptr)
+                return others(dialog);
+            if (auto* button = qobject_cast<QAbstractButton*>(
+                    dialog->GetDlgItem(int(CYesNoYesToAll::kYesToAll))->GetWidget()))
+                QTest::mouseClick(button, Qt::LeftButton);
+            return IDCANCEL;
+        };
     }
     QLMClass* ClassNamed(const char* name)
     {
@@ -210,7 +226,6 @@ TEST_F(ImportFidelityRoad, AHeadersOnlyProjectOffersItsLibraryWithoutTheStandard
 #include "quilma/diagrams/CClassDiagGraphicalInfo.h"
 #include "quilma/diagrams/CGraficDoc.h"
 #include "quilma/diagrams/DiagramPlacement.h"
-#include "quilma/dialogs/CYesNoYesToAll.h"
 #include "quilma/graphics/CNod.h"
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/graphics/CRelatieGraficaCompusa.h"
@@ -360,20 +375,7 @@ TEST_P(LayoutFidelityRoad, FourHundredClassesAreLaidOutArrangedAndGrownWithoutOv
     WriteClassTree(dir / "tree.vxl", 400, GetParam() == Shape::Replacing ? Shape::Tree : GetParam());
     answers = {IDNO}; // members are attributes, not associations
     if (GetParam() == Shape::Crowded)
-    {
-        // ... but here associations, "Yes To All" pressed: lines between
-        // classes far apart, across the rows of those derived from the base.
-        auto others = hook.onDialog;
-        hook.onDialog = [others](CDialog* dialog) -> INT_PTR
-        {
-            if (dynamic_cast<CYesNoYesToAll*>(dialog) == nullptr)
-                return others(dialog);
-            if (auto* button = qobject_cast<QAbstractButton*>(
-                    dialog->GetDlgItem(int(CYesNoYesToAll::kYesToAll))->GetWidget()))
-                QTest::mouseClick(button, Qt::LeftButton);
-            return IDCANCEL;
-        };
-    }
+        AnswerYesToAll(); // ... but here associations: lines between classes far apart, across the rows
     chosenPaths = {(dir / "tree.vxl").string()};
     {
         // The import shows that it works, all along: the busy cursor, its progress.
@@ -427,6 +429,44 @@ TEST_P(LayoutFidelityRoad, FourHundredClassesAreLaidOutArrangedAndGrownWithoutOv
 INSTANTIATE_TEST_SUITE_P(Shapes, LayoutFidelityRoad,
                          ::testing::Values(Shape::Tree, Shape::Apart, Shape::Outside, Shape::Replacing,
                                            Shape::Crowded));
+
+// GoogleTest's headers, analysed by the real front end and opened as an
+// analyser project with their members as associations: where many lines
+// meet (much-derived bases, many associations into one class, rows of
+// boxes) every diagram keeps its lines clear of the boxes they do not join,
+// as imported and arranged again.
+TEST_F(ImportFidelityRoad, GoogleTestsHeadersKeepTheirLinesClearOfTheBoxes)
+{
+    if (!fs::exists("/usr/include/gtest/gtest.h"))
+        GTEST_SKIP() << "no GoogleTest headers";
+    const fs::path source = dir / "all.cpp";
+    std::ofstream(source) << "#include <gtest/gtest.h>\n";
+    const fs::path project = dir / "Gtest.vxl";
+    AnalyseAndSaveProject("Road", source, project, {"/usr/include"});
+    answers = {IDYES}; // the classes under the include folder imported
+    AnswerYesToAll();
+    chosenPaths = {project.string()};
+    Choose("&File", "Open Vexalor Project");
+    ASSERT_FALSE(app->GetOpenDiagrams().empty());
+    int lines = 0;
+    for (CGraficDoc* diagram : app->GetOpenDiagrams())
+    {
+        for (CObiectGrafic* object : diagram->GetObjectArray())
+            lines += dynamic_cast<CRelatieGraficaCompusa*>(object) != nullptr && object->IsVisible();
+        EXPECT_EQ(Look(diagram).faults, std::vector<std::string>{}) << "imported";
+        POSITION pos = diagram->GetFirstViewPosition();
+        CView* view = diagram->GetNextView(pos);
+        ASSERT_NE(view, nullptr);
+        if (auto* frame = dynamic_cast<CMDIChildWnd*>(view->GetParentFrame()))
+            frame->MDIActivate();
+        AfxPumpMessages();
+        Choose("&Tools", "Arrange Diagram");
+        const Picture picture = Look(diagram);
+        EXPECT_EQ(picture.faults, std::vector<std::string>{}) << "arranged";
+        EXPECT_EQ(picture.overlaps, 0) << Describe(picture);
+    }
+    EXPECT_GE(lines, 100) << "the derivations and associations";
+}
 
 // Class boxes stacked a gap apart, one beside the lower: each grows about its
 // centre as its "View settings" page shows its private attributes, the lower

@@ -335,15 +335,18 @@ bool RerouteLines(const std::vector<CObiectGrafic*>& objects)
         CRect s = line->GetSource()->GetRect(), t = line->GetTarget()->GetRect();
         s.NormalizeRect();
         t.NormalizeRect();
-        // Beside the symbols it passes under from the start.
+        auto take = [&](const std::vector<CPoint>& route)
+        {
+            SetPoints(line, route);
+            line->RecomputeEnds();
+            return lookup.Under(PointsOf(line), line).empty();
+        };
+        // Beside the symbols it passes under from the start; where none with
+        // one or two corners is free (many lines meeting, dense rows), round
+        // them with as many corners as it takes.
         const RouteSearch search{under, kRoutingRounds, kRoutingObstacles, {}};
-        const bool routed = RouteBesideSymbols(lookup, line, s, t, search,
-                                               [&](const std::vector<CPoint>& route)
-                                               {
-                                                   SetPoints(line, route);
-                                                   line->RecomputeEnds();
-                                                   return lookup.Under(PointsOf(line), line).empty();
-                                               });
+        const bool routed = RouteBesideSymbols(lookup, line, s, t, search, take) ||
+                            RouteAroundSymbols(lookup, line, s, t, take);
         if (!routed)
             SetPoints(line, before);
         else

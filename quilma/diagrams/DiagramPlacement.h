@@ -34,13 +34,18 @@ std::vector<std::string> FindPlacementFaults(const std::vector<CObiectGrafic*>& 
 // room, symbols placed earlier on screen (higher, then further left) keeping
 // their place, so a box that grew pushes the ones below it; a polyline under
 // or along a symbol takes the shortest route with one or two corners that
-// keeps clear of every symbol; a line too short for the texts at its ends
-// grows (the symbol later on screen moves away); a name label the program
-// placed moves along or beside its line to the nearest free place (next to
-// the line when the line has none); and when something lies outside (a line or its text within
-// the margin), the whole drawing moves in. A symbol that just grew (grown)
-// keeps the layout's gap to the symbols around it, not only clear of them.
-// Answers whether anything moved.
+// keeps clear of every symbol, and where there is none (many lines meeting
+// at one box, dense rows of boxes) the shortest route with more corners (by
+// its length and a cost per corner), searched over a grid of the lines
+// beside the symbols around its two ends, in a window round them grown a few
+// times and of a bounded size; a line that finds neither keeps the route it
+// had, and a line clear already keeps its own; a line too short for the
+// texts at its ends grows (the symbol later on screen moves away); a name
+// label the program placed moves along or beside its line to the nearest
+// free place (next to the line when the line has none); and when something
+// lies outside (a line or its text within the margin), the whole drawing
+// moves in. A symbol that just grew (grown) keeps the layout's gap to the
+// symbols around it, not only clear of them. Answers whether anything moved.
 bool RepairPlacement(const std::vector<CObiectGrafic*>& objects, CObiectGrafic* grown = nullptr);
 
 // Gives a line just drawn, when it runs along another line for a stretch,

@@ -193,6 +193,19 @@ struct RouteSearch
 bool RouteBesideSymbols(SymbolLookup& lookup, CRelatieGraficaCompusa* line, const CRect& s, const CRect& t,
                         RouteSearch search, const std::function<bool(const std::vector<CPoint>&)>& take);
 
+// ---- routes with more corners (DiagramDetourRoute.cpp)
+// For a line that RouteBesideSymbols finds no route for: the shortest
+// orthogonal route, by length and a cost per corner, from a side of s to a
+// side of t that keeps the clearance from every symbol but the line's own
+// ends (and inside the sheet's margin). It is searched over a sparse grid
+// whose lines are the sides of the symbols near the ends, grown by the
+// clearance, and the ends' middles, in a window around the two ends grown a
+// few times while none is found; a window whose grid is too large ends the
+// search, so a line costs a bounded amount. The route found in a window is
+// offered to `take`; answers whether one was taken.
+bool RouteAroundSymbols(SymbolLookup& lookup, CRelatieGraficaCompusa* line, const CRect& s, const CRect& t,
+                        const std::function<bool(const std::vector<CPoint>&)>& take);
+
 // ---- labels (DiagramLabelPlacement.cpp)
 // What breaks the rule for the labels: the names the program placed at their
 // lines, the role names and multiplicities at the associations' ends.

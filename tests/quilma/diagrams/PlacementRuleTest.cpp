@@ -272,6 +272,69 @@ TEST_F(PlacementRuleTest, ALineRoutedRoundTheLeftOfItsColumnEndsInsideTheMargin)
         EXPECT_EQ(node->GetRect().left - top->GetRect().left, node == right ? 105 : 0) << "moved as one";
 }
 
+TEST_F(PlacementRuleTest, ALineBlockedForEveryRouteWithTwoCornersTakesOneWithMore)
+{
+    // A sits in a pocket open only upward, B in one open only to the right,
+    // lower and further right: no route with one or two corners leaves A by
+    // its top and enters B from its right, and every other side is walled
+    // (the walls touch the boxes, so not even a line passes between). A
+    // route up, across, down and back into B is free. With B's right side
+    // walled too, no route exists: the line keeps its own.
+    struct Row
+    {
+        const char* what;
+        bool closed; // B walled on all four sides
+    } rows[] = {{"a route with more corners exists", false}, {"no route exists", true}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        CUseCaseDiagDoc one;
+        one.CreateGraphicalInfo();
+        into = &one;
+        CNod* a = Node("A", CRect(100, -300, 200, -250));
+        Node("A left", CRect(60, -340, 100, -240));
+        Node("A right", CRect(200, -340, 240, -240));
+        Node("A below", CRect(100, -340, 200, -300));
+        CNod* b = Node("B", CRect(400, -600, 500, -550));
+        Node("B left", CRect(360, -640, 400, -510));
+        Node("B above", CRect(400, -550, 500, -510));
+        Node("B below", CRect(400, -640, 500, -600));
+        if (row.closed)
+            Node("B right", CRect(500, -640, 540, -510));
+        CRelatieGraficaCompusa* line = Join(a, b, {CPoint(150, -300), CPoint(150, -575), CPoint(400, -575)});
+        CRelText* label = Label(line, "owns", CPoint(150, -450));
+        const std::vector<std::string> before = Faults();
+        ASSERT_EQ(before, (std::vector<std::string>{"A -> B under A below", "A -> B under B left"}));
+        std::vector<CPoint> old;
+        for (const CPunct* p : line->GetPoints())
+            old.emplace_back(p->x, p->y);
+
+        RepairPlacement(one.GetObjectArray());
+        std::vector<CPoint> now;
+        for (const CPunct* p : line->GetPoints())
+            now.emplace_back(p->x, p->y);
+        if (row.closed)
+        {
+            EXPECT_EQ(now, old) << "the line keeps the route it had";
+            into = &doc;
+            continue;
+        }
+        EXPECT_EQ(Faults(), std::vector<std::string>{});
+        ASSERT_GE(now.size(), 5u) << "three corners at least";
+        // Orthogonal, from A's top to B's right side.
+        for (std::size_t i = 0; i + 1 < now.size(); ++i)
+            EXPECT_TRUE(now[i].x == now[i + 1].x || now[i].y == now[i + 1].y) << i;
+        EXPECT_EQ(now.front().y, -250);
+        EXPECT_TRUE(now.front().x > 100 && now.front().x < 200) << now.front().x;
+        EXPECT_EQ(now.back().x, 500);
+        EXPECT_TRUE(now.back().y > -600 && now.back().y < -550) << now.back().y;
+        EXPECT_EQ(a->GetRect(), CRect(100, -300, 200, -250)) << "the boxes stay";
+        EXPECT_EQ(b->GetRect(), CRect(400, -600, 500, -550));
+        EXPECT_LE(GapToLine(label, line), 20) << "the label at its new route";
+        into = &doc;
+    }
+}
+
 TEST_F(PlacementRuleTest, AGroupFindsRoomWithoutMovingWhatIsThere)
 {
     Node("A", CRect(10, -110, 110, -10));

@@ -7,6 +7,7 @@
 #include "RoadTestSupport.h"
 
 #include "browsefile/vxliterator.h"
+#include "quilma/dialogs/CYesNoYesToAll.h"
 #include "quilma/dialogs/DLGCodeGeneration.h"
 #include "quilma/graphics/COMTClass.h"
 #include "quilma/kernel/QLMAttribute.h"
@@ -16,6 +17,8 @@
 #include "quilma/kernel/QLMProject.h"
 #include "quilma/resources/QuilmaCommands.h"
 #include "tests/SystemCommand.h"
+
+#include <QAbstractButton>
 
 #include <cstdio>
 #include <fstream>
@@ -32,6 +35,21 @@ protected:
         auto others = hook.onDialog;
         hook.onDialog = [others](CDialog* dialog) -> INT_PTR
         { return dynamic_cast<DLGCodeGeneration*>(dialog) != nullptr ? IDOK : others(dialog); };
+    }
+    // The members whose types are classes of the import become associations:
+    // "Yes To All" pressed, as a user answers.
+    void AnswerYesToAll()
+    {
+        auto others = hook.onDialog;
+        hook.onDialog = [others](CDialog* dialog) -> INT_PTR
+        {
+            if (dynamic_cast<CYesNoYesToAll*>(dialog) == nullptr)
+                return others(dialog);
+            if (auto* button = qobject_cast<QAbstractButton*>(
+                    dialog->GetDlgItem(int(CYesNoYesToAll::kYesToAll))->GetWidget()))
+                QTest::mouseClick(button, Qt::LeftButton);
+            return IDCANCEL;
+        };
     }
     QLMClass* ClassNamed(const char* name)
     {
@@ -210,6 +228,7 @@ TEST_F(ImportFidelityRoad, AHeadersOnlyProjectOffersItsLibraryWithoutTheStandard
 #include "quilma/diagrams/DiagramPlacement.h"
 #include "quilma/graphics/CNod.h"
 #include "quilma/graphics/COMTClass.h"
+#include "quilma/graphics/CRelatieGraficaCompusa.h"
 
 namespace
 {
@@ -222,6 +241,7 @@ enum class Shape
     Apart,     // no relation between them
     Outside,   // each derives from one of a few outside bases
     Replacing, // each replaces a placeholder an earlier import made
+    Crowded,   // two of three derive from one base, the pointers become associations
 };
 void WriteClassTree(const fs::path& path, int count, Shape shape = Shape::Tree)
 {
@@ -238,7 +258,9 @@ void WriteClassTree(const fs::path& path, int count, Shape shape = Shape::Tree)
         const std::string base = shape == Shape::Apart     ? ""
                                  : shape == Shape::Outside ? " : public Outside" + std::to_string(i % 7)
                                  : i == 0                  ? ""
-                                                           : " : public Part" + std::to_string(i / 2);
+                                 : shape == Shape::Crowded && i % 3 != 0
+                                     ? " : public Part0"
+                                     : " : public Part" + std::to_string(i / 2);
         node->SetFullName(("class " + name + base).c_str());
         node->SetFileName("/src/tree.h");
         module->AppendChild(node);
@@ -352,6 +374,8 @@ TEST_P(LayoutFidelityRoad, FourHundredClassesAreLaidOutArrangedAndGrownWithoutOv
     }
     WriteClassTree(dir / "tree.vxl", 400, GetParam() == Shape::Replacing ? Shape::Tree : GetParam());
     answers = {IDNO}; // members are attributes, not associations
+    if (GetParam() == Shape::Crowded)
+        AnswerYesToAll(); // ... but here associations: lines between classes far apart, across the rows
     chosenPaths = {(dir / "tree.vxl").string()};
     {
         // The import shows that it works, all along: the busy cursor, its progress.
@@ -377,6 +401,13 @@ TEST_P(LayoutFidelityRoad, FourHundredClassesAreLaidOutArrangedAndGrownWithoutOv
         EXPECT_LE(picture.extent.bottom, 0) << step;
     };
     check("imported");
+    if (GetParam() == Shape::Crowded)
+    {
+        int lines = 0;
+        for (CObiectGrafic* object : diagram->GetObjectArray())
+            lines += dynamic_cast<CRelatieGraficaCompusa*>(object) != nullptr && object->IsVisible();
+        EXPECT_GE(lines, 700) << "the derivations and the associations";
+    }
 
     POSITION pos = diagram->GetFirstViewPosition();
     CView* view = diagram->GetNextView(pos);
@@ -396,7 +427,46 @@ TEST_P(LayoutFidelityRoad, FourHundredClassesAreLaidOutArrangedAndGrownWithoutOv
     check("public methods shown");
 }
 INSTANTIATE_TEST_SUITE_P(Shapes, LayoutFidelityRoad,
-                         ::testing::Values(Shape::Tree, Shape::Apart, Shape::Outside, Shape::Replacing));
+                         ::testing::Values(Shape::Tree, Shape::Apart, Shape::Outside, Shape::Replacing,
+                                           Shape::Crowded));
+
+// GoogleTest's headers, analysed by the real front end and opened as an
+// analyser project with their members as associations: where many lines
+// meet (much-derived bases, many associations into one class, rows of
+// boxes) every diagram keeps its lines clear of the boxes they do not join,
+// as imported and arranged again.
+TEST_F(ImportFidelityRoad, GoogleTestsHeadersKeepTheirLinesClearOfTheBoxes)
+{
+    if (!fs::exists("/usr/include/gtest/gtest.h"))
+        GTEST_SKIP() << "no GoogleTest headers";
+    const fs::path source = dir / "all.cpp";
+    std::ofstream(source) << "#include <gtest/gtest.h>\n";
+    const fs::path project = dir / "Gtest.vxl";
+    AnalyseAndSaveProject("Road", source, project, {"/usr/include"});
+    answers = {IDYES}; // the classes under the include folder imported
+    AnswerYesToAll();
+    chosenPaths = {project.string()};
+    Choose("&File", "Open Vexalor Project");
+    ASSERT_FALSE(app->GetOpenDiagrams().empty());
+    int lines = 0;
+    for (CGraficDoc* diagram : app->GetOpenDiagrams())
+    {
+        for (CObiectGrafic* object : diagram->GetObjectArray())
+            lines += dynamic_cast<CRelatieGraficaCompusa*>(object) != nullptr && object->IsVisible();
+        EXPECT_EQ(Look(diagram).faults, std::vector<std::string>{}) << "imported";
+        POSITION pos = diagram->GetFirstViewPosition();
+        CView* view = diagram->GetNextView(pos);
+        ASSERT_NE(view, nullptr);
+        if (auto* frame = dynamic_cast<CMDIChildWnd*>(view->GetParentFrame()))
+            frame->MDIActivate();
+        AfxPumpMessages();
+        Choose("&Tools", "Arrange Diagram");
+        const Picture picture = Look(diagram);
+        EXPECT_EQ(picture.faults, std::vector<std::string>{}) << "arranged";
+        EXPECT_EQ(picture.overlaps, 0) << Describe(picture);
+    }
+    EXPECT_GE(lines, 100) << "the derivations and associations";
+}
 
 // Class boxes stacked a gap apart, one beside the lower: each grows about its
 // centre as its "View settings" page shows its private attributes, the lower

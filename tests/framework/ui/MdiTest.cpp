@@ -66,22 +66,38 @@ std::string FirstMenuTitle(CFrameWnd* frame)
     return bar && !bar->actions().isEmpty() ? bar->actions().at(0)->text().toStdString() : "";
 }
 
+// The main frame made and shown, with its own menu (File, About) in `menu`.
+void ShowWithFileMenu(CWinApp& app, CMDIFrameWnd* main, CMenu& menu)
+{
+    ASSERT_TRUE(main->Create(nullptr, "Main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 400)));
+    app.m_pMainWnd = main;
+    main->ShowWindow(SW_SHOW);
+    menu.CreateMenu();
+    CMenu file;
+    file.CreatePopupMenu();
+    file.AppendMenu(MF_STRING, 801, "About");
+    menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(file.Detach()), "&File");
+    main->SetMenu(&menu);
+}
+
+// A menu of a child's document: Document, Save.
+void MakeDocumentMenu(CMenu& menu)
+{
+    menu.CreateMenu();
+    CMenu edit;
+    edit.CreatePopupMenu();
+    edit.AppendMenu(MF_STRING, 800, "Save");
+    menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(edit.Detach()), "&Document");
+}
+
 TEST(Mdi, ChildrenRouteToTheirDocumentsAndCarryTheirMenus)
 {
     EnsureMdiApp();
     g_heard.clear();
     CWinApp app("Mdi");
     auto* main = new CMainMdi;
-    ASSERT_TRUE(main->Create(nullptr, "Main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 400)));
-    app.m_pMainWnd = main;
-    main->ShowWindow(SW_SHOW);
     CMenu mainMenu;
-    mainMenu.CreateMenu();
-    CMenu file;
-    file.CreatePopupMenu();
-    file.AppendMenu(MF_STRING, 801, "About");
-    mainMenu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(file.Detach()), "&File");
-    main->SetMenu(&mainMenu);
+    ShowWithFileMenu(app, main, mainMenu);
     EXPECT_EQ(FirstMenuTitle(main), "&File");
 
     CNamedDoc first("first"), second("second");
@@ -95,11 +111,7 @@ TEST(Mdi, ChildrenRouteToTheirDocumentsAndCarryTheirMenus)
                                         CRect(0, 0, 300, 200), main, &context));
     }
     CMenu docMenu;
-    docMenu.CreateMenu();
-    CMenu edit;
-    edit.CreatePopupMenu();
-    edit.AppendMenu(MF_STRING, 800, "Save");
-    docMenu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(edit.Detach()), "&Document");
+    MakeDocumentMenu(docMenu);
     children[1]->SetSharedMenu(&docMenu);
 
     EXPECT_EQ(children[0]->GetParent(), main->GetMDIClient());
@@ -254,25 +266,13 @@ TEST(Mdi, ChildrenClosedUnderAHoldAreFollowedOnceWhenItEnds)
     EnsureMdiApp();
     CWinApp app("Mdi");
     auto* main = new CCountingMdi;
-    ASSERT_TRUE(main->Create(nullptr, "Main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 400)));
-    app.m_pMainWnd = main;
-    main->ShowWindow(SW_SHOW);
     CMenu mainMenu;
-    mainMenu.CreateMenu();
-    CMenu file;
-    file.CreatePopupMenu();
-    file.AppendMenu(MF_STRING, 801, "About");
-    mainMenu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(file.Detach()), "&File");
-    main->SetMenu(&mainMenu);
+    ShowWithFileMenu(app, main, mainMenu);
 
     std::vector<CNamedDoc*> docs;
     std::vector<CMDIChildWnd*> children;
     CMenu docMenu;
-    docMenu.CreateMenu();
-    CMenu edit;
-    edit.CreatePopupMenu();
-    edit.AppendMenu(MF_STRING, 800, "Save");
-    docMenu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(edit.Detach()), "&Document");
+    MakeDocumentMenu(docMenu);
     for (int i = 0; i < 6; ++i) {
         docs.push_back(new CNamedDoc("doc"));
         auto* child = new CMDIChildWnd;

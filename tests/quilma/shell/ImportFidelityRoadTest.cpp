@@ -36,6 +36,25 @@ protected:
         hook.onDialog = [others](CDialog* dialog) -> INT_PTR
         { return dynamic_cast<DLGCodeGeneration*>(dialog) != nullptr ? IDOK : others(dialog); };
     }
+    // The relation lines the diagram shows.
+    static int VisibleLines(CGraficDoc* diagram)
+    {
+        int lines = 0;
+        for (CObiectGrafic* object : diagram->GetObjectArray())
+            lines += dynamic_cast<CRelatieGraficaCompusa*>(object) != nullptr && object->IsVisible();
+        return lines;
+    }
+    // Tools > "Arrange Diagram" with the diagram's window active.
+    void Arrange(CGraficDoc* diagram)
+    {
+        POSITION pos = diagram->GetFirstViewPosition();
+        CView* view = diagram->GetNextView(pos);
+        ASSERT_NE(view, nullptr);
+        if (auto* frame = dynamic_cast<CMDIChildWnd*>(view->GetParentFrame()))
+            frame->MDIActivate();
+        AfxPumpMessages();
+        Choose("&Tools", "Arrange Diagram");
+    }
     // The members whose types are classes of the import become associations:
     // "Yes To All" pressed, as a user answers.
     void AnswerYesToAll()
@@ -402,20 +421,9 @@ TEST_P(LayoutFidelityRoad, FourHundredClassesAreLaidOutArrangedAndGrownWithoutOv
     };
     check("imported");
     if (GetParam() == Shape::Crowded)
-    {
-        int lines = 0;
-        for (CObiectGrafic* object : diagram->GetObjectArray())
-            lines += dynamic_cast<CRelatieGraficaCompusa*>(object) != nullptr && object->IsVisible();
-        EXPECT_GE(lines, 700) << "the derivations and the associations";
-    }
+    EXPECT_GE(VisibleLines(diagram), 700) << "the derivations and the associations";
 
-    POSITION pos = diagram->GetFirstViewPosition();
-    CView* view = diagram->GetNextView(pos);
-    ASSERT_NE(view, nullptr);
-    if (auto* frame = dynamic_cast<CMDIChildWnd*>(view->GetParentFrame()))
-        frame->MDIActivate();
-    AfxPumpMessages();
-    Choose("&Tools", "Arrange Diagram");
+    Arrange(diagram);
     check("arranged");
 
     auto* settings = dynamic_cast<CClassDiagGraphicalInfo*>(diagram->GetGraphicalInfo());
@@ -451,16 +459,9 @@ TEST_F(ImportFidelityRoad, GoogleTestsHeadersKeepTheirLinesClearOfTheBoxes)
     int lines = 0;
     for (CGraficDoc* diagram : app->GetOpenDiagrams())
     {
-        for (CObiectGrafic* object : diagram->GetObjectArray())
-            lines += dynamic_cast<CRelatieGraficaCompusa*>(object) != nullptr && object->IsVisible();
+        lines += VisibleLines(diagram);
         EXPECT_EQ(Look(diagram).faults, std::vector<std::string>{}) << "imported";
-        POSITION pos = diagram->GetFirstViewPosition();
-        CView* view = diagram->GetNextView(pos);
-        ASSERT_NE(view, nullptr);
-        if (auto* frame = dynamic_cast<CMDIChildWnd*>(view->GetParentFrame()))
-            frame->MDIActivate();
-        AfxPumpMessages();
-        Choose("&Tools", "Arrange Diagram");
+        Arrange(diagram);
         const Picture picture = Look(diagram);
         EXPECT_EQ(picture.faults, std::vector<std::string>{}) << "arranged";
         EXPECT_EQ(picture.overlaps, 0) << Describe(picture);

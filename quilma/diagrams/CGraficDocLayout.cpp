@@ -177,6 +177,10 @@ void CGraficDoc::AutoPlace()
 
 void CGraficDoc::ArrangeDiagram()
 {
+    // The sizes the views draw first (a diagram just read holds the sizes it
+    // was saved with): nodes pushed apart at other sizes would be pushed
+    // again by the next arranging.
+    RelayoutAll();
     CollectNodes();
     CollectPolylines();
     std::vector<CRect> rects;

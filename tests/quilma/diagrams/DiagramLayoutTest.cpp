@@ -151,6 +151,36 @@ TEST_F(LayoutTest, StateAndObjectDiagramsKeepTheirPlaces)
     EXPECT_EQ(node->GetCenter(), CPoint(300, -300));
 }
 
+// A diagram just read holds its symbols at the sizes they were saved with,
+// which the views' layout may change (a class box's settings, a template's
+// parameter box): arranging pushes the nodes apart at the sizes they are
+// drawn with, so a second arranging finds nothing more to do.
+TEST_F(LayoutTest, ArrangingTwiceMovesNothingTheSecondTimeWhenTheSavedSizesWereOthers)
+{
+    CUseCaseDiagDoc doc;
+    doc.CreateGraphicalInfo();
+    std::vector<CNod*> column;
+    for (int i = 0; i < 5; ++i)
+    {
+        // Laid out 22 high, three apart; saved 12 high, thirteen apart.
+        CNod* node = AddNode(doc, 100, -25 * i);
+        node->SetRect(89, -25 * i - 6, 111, -25 * i + 6);
+        column.push_back(node);
+    }
+    doc.ArrangeDiagram();
+    std::vector<CRect> first;
+    for (CNod* node : column)
+    {
+        first.push_back(node->GetRect());
+        EXPECT_EQ(node->GetRect().Height(), 22) << "drawn at the size its layout gives";
+    }
+    for (std::size_t i = 1; i < first.size(); ++i)
+        EXPECT_GE(first[i - 1].top - first[i].bottom, 10) << "a gap apart";
+    doc.ArrangeDiagram();
+    for (std::size_t i = 0; i < column.size(); ++i)
+        EXPECT_EQ(column[i]->GetRect(), first[i]) << i;
+}
+
 TEST_F(LayoutTest, ArrangingPushesOverlappingNodesApartVerticallyOnly)
 {
     CUseCaseDiagDoc doc;

@@ -382,6 +382,23 @@ BOOL CTreeCtrl::DeleteAllItems()
     return TRUE;
 }
 
+std::unique_ptr<CTreeCtrl::DetachedItems> CTreeCtrl::TakeAllItems()
+{
+    auto detached = std::make_unique<DetachedItems>();
+    QTreeWidget* t = Tree();
+    if (!t) return detached;
+    for (int i = 0; i < t->topLevelItemCount(); ++i) NotifyDelete(t->topLevelItem(i));
+    m_hDropHilite = nullptr;
+    const QList<QTreeWidgetItem*> items = t->invisibleRootItem()->takeChildren();
+    detached->m_items.assign(items.begin(), items.end());
+    return detached;
+}
+
+CTreeCtrl::DetachedItems::~DetachedItems()
+{
+    for (QTreeWidgetItem* item : m_items) delete item;
+}
+
 HTREEITEM CTreeCtrl::GetRootItem() const
 {
     QTreeWidget* t = Tree();

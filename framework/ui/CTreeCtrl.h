@@ -182,6 +182,25 @@ public:
     // TVN_SELCHANGED. Items that are not children of the parent are left alone.
     BOOL DeleteItems(HTREEITEM hParent, const std::vector<HTREEITEM>& items);
     BOOL DeleteAllItems();
+    // The items DeleteAllItems would delete, taken out of the tree and
+    // notified as it does: the tree is empty at once, and the items go when
+    // the answer does, on any thread (a tree of a million items takes a while
+    // to free them). They hold nothing of the control: what they draw with
+    // stays with it.
+    class DetachedItems
+    {
+    public:
+        DetachedItems() = default;
+        ~DetachedItems();
+        DetachedItems(const DetachedItems&) = delete;
+        DetachedItems& operator=(const DetachedItems&) = delete;
+        std::size_t Count() const { return m_items.size(); }
+
+    private:
+        friend class CTreeCtrl;
+        std::vector<QTreeWidgetItem*> m_items;
+    };
+    std::unique_ptr<DetachedItems> TakeAllItems();
 
     HTREEITEM GetRootItem() const;
     HTREEITEM GetChildItem(HTREEITEM hItem) const;

@@ -38,7 +38,7 @@ public:
             case kSelImageRole: return m_selImage;
             case kStateRole: return m_state;
             case Qt::DecorationRole:
-                if (!m_icon.isNull()) return m_icon;
+                if (m_icon && !m_icon->isNull()) return *m_icon;
                 break;
             default: break;
             }
@@ -60,9 +60,11 @@ public:
         }
         QTreeWidgetItem::setData(column, role, value);
     }
+    // The icon stays the control's (its cache lives as long as it does): an
+    // item taken out of the tree holds nothing that must go on its thread.
     void SetSharedIcon(const QIcon& icon)
     {
-        m_icon = icon;
+        m_icon = &icon;
         TellView({});
     }
     // A new item's fields, set at once: no view shows it yet, so nothing
@@ -75,7 +77,7 @@ public:
         m_image = image;
         m_selImage = selImage;
         m_state = 0;
-        m_icon = icon;
+        m_icon = &icon;
     }
 
 private:
@@ -98,7 +100,7 @@ private:
     int m_image = 0;
     int m_selImage = 0;
     UINT m_state = 0;
-    QIcon m_icon;
+    const QIcon* m_icon = nullptr;
 };
 
 class CTreeNative : public QlmScrollWidget<QTreeWidget>

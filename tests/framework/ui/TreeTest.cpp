@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 #include <QApplication>
 #include <QTest>
@@ -283,6 +284,43 @@ TEST_F(TreeTest, DeletingTellsTheParentChildrenFirst)
     EXPECT_EQ(parent.notes.size(), 3u);
     EXPECT_EQ(tree.GetRootItem(), nullptr);
     EXPECT_EQ(tree.GetCount(), 0u);
+}
+
+// All items taken out at once: told as DeleteAllItems tells them, the tree
+// empty at once and usable, and the items freed later on another thread,
+// after the control is gone, touching nothing of it.
+TEST_F(TreeTest, ItemsTakenOutAreToldAsDeletedAndGoLaterOnAnyThread)
+{
+    QImage strip(32, 16, QImage::Format_RGB32);
+    strip.fill(Qt::red);
+    CBitmap bitmap;
+    ASSERT_TRUE(GdiBitmapFromImage(bitmap, strip));
+    CImageList images;
+    ASSERT_TRUE(images.Create(16, 16, ILC_COLOR24, 2, 0));
+    ASSERT_EQ(images.Add(&bitmap, RGB(255, 255, 255)), 0);
+    tree.SetImageList(&images, TVSIL_NORMAL);
+    for (int i = 0; i < 50; ++i)
+        tree.InsertItem("item", 0, 1, tree.InsertItem("top", 1, 0));
+    tree.SelectItem(leaf);
+    parent.notes.clear();
+
+    std::unique_ptr<CTreeCtrl::DetachedItems> taken = tree.TakeAllItems();
+    EXPECT_EQ(taken->Count(), 51u);
+    EXPECT_EQ(std::count_if(parent.notes.begin(), parent.notes.end(),
+                            [](const std::string& note) { return note.rfind("delete ", 0) == 0; }),
+              105) << "each item told, as DeleteAllItems tells it";
+    EXPECT_EQ(tree.GetRootItem(), nullptr);
+    EXPECT_EQ(tree.GetCount(), 0u);
+    EXPECT_EQ(Q()->topLevelItemCount(), 0);
+
+    // The tree goes on: a new item shows its icon.
+    HTREEITEM fresh = tree.InsertItem("fresh", 0, 0);
+    EXPECT_EQ(tree.GetItemText(fresh), CString("fresh"));
+    EXPECT_FALSE(reinterpret_cast<QTreeWidgetItem*>(fresh)->icon(0).isNull());
+    tree.SetImageList(nullptr, TVSIL_NORMAL);
+    parent.DestroyWindow();
+
+    std::thread([items = std::move(taken)]() mutable { items.reset(); }).join();
 }
 
 // Several children of one parent go at once: the kept ones keep their

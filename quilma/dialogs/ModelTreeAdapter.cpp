@@ -196,10 +196,11 @@ void ModelTreeAdapter::Delete(QLMKERNELID id)
 
 void ModelTreeAdapter::DeleteAllItems()
 {
-    // A large model's index holds a node per entity shown: freed aside.
+    // A large model's tree holds an item and an index entry per entity
+    // shown: both are freed aside.
     background_free::Hand(std::move(m_index));
     m_index.clear();
-    m_tree.DeleteAllItems();
+    background_free::Hand(m_tree.TakeAllItems());
 }
 
 QLMTreeItem ModelTreeAdapter::GetRootItem()

@@ -86,6 +86,19 @@ protected:
         return out;
     }
 
+    // The tree's image list: image 0 red, image 1 blue.
+    void GiveRedAndBlueImages(CBitmap& bitmap, CImageList& images)
+    {
+        QImage strip(32, 16, QImage::Format_RGB32);
+        strip.fill(Qt::red);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 16; x < 32; ++x) strip.setPixel(x, y, qRgb(0, 0, 255));
+        ASSERT_TRUE(GdiBitmapFromImage(bitmap, strip));
+        ASSERT_TRUE(images.Create(16, 16, ILC_COLOR24, 2, 0));
+        ASSERT_EQ(images.Add(&bitmap, RGB(255, 255, 255)), 0);
+        tree.SetImageList(&images, TVSIL_NORMAL);
+    }
+
     CTreeParent parent;
     CTreeCtrl tree;
     HTREEITEM project = nullptr, a = nullptr, b = nullptr, c = nullptr, leaf = nullptr;
@@ -218,16 +231,9 @@ TEST_F(TreeTest, ListsBuiltOutOfTheTreeKeepTheOrderAskedForAndTheWalksGoOn)
 // Items that show the same images share one icon; another image, another icon.
 TEST_F(TreeTest, ItemsOfTheSameImagesShareTheirIcon)
 {
-    QImage strip(32, 16, QImage::Format_RGB32);
-    strip.fill(Qt::red);
-    for (int y = 0; y < 16; ++y)
-        for (int x = 16; x < 32; ++x) strip.setPixel(x, y, qRgb(0, 0, 255));
     CBitmap bitmap;
-    ASSERT_TRUE(GdiBitmapFromImage(bitmap, strip));
     CImageList images;
-    ASSERT_TRUE(images.Create(16, 16, ILC_COLOR24, 2, 0));
-    ASSERT_EQ(images.Add(&bitmap, RGB(255, 255, 255)), 0);
-    tree.SetImageList(&images, TVSIL_NORMAL);
+    GiveRedAndBlueImages(bitmap, images);
     HTREEITEM x = tree.InsertItem("x", 0, 0), y = tree.InsertItem("y", 0, 0), z = tree.InsertItem("z", 1, 1);
     auto icon = [](HTREEITEM h) { return reinterpret_cast<QTreeWidgetItem*>(h)->icon(0); };
     EXPECT_EQ(icon(x).cacheKey(), icon(y).cacheKey());
@@ -291,14 +297,9 @@ TEST_F(TreeTest, DeletingTellsTheParentChildrenFirst)
 // after the control is gone, touching nothing of it.
 TEST_F(TreeTest, ItemsTakenOutAreToldAsDeletedAndGoLaterOnAnyThread)
 {
-    QImage strip(32, 16, QImage::Format_RGB32);
-    strip.fill(Qt::red);
     CBitmap bitmap;
-    ASSERT_TRUE(GdiBitmapFromImage(bitmap, strip));
     CImageList images;
-    ASSERT_TRUE(images.Create(16, 16, ILC_COLOR24, 2, 0));
-    ASSERT_EQ(images.Add(&bitmap, RGB(255, 255, 255)), 0);
-    tree.SetImageList(&images, TVSIL_NORMAL);
+    GiveRedAndBlueImages(bitmap, images);
     for (int i = 0; i < 50; ++i)
         tree.InsertItem("item", 0, 1, tree.InsertItem("top", 1, 0));
     tree.SelectItem(leaf);

@@ -372,12 +372,17 @@ BOOL CTreeCtrl::DeleteItem(HTREEITEM hItem)
     return TRUE;
 }
 
+void CTreeCtrl::NotifyDeleteAll(QTreeWidget* t)
+{
+    for (int i = 0; i < t->topLevelItemCount(); ++i) NotifyDelete(t->topLevelItem(i));
+    m_hDropHilite = nullptr;
+}
+
 BOOL CTreeCtrl::DeleteAllItems()
 {
     QTreeWidget* t = Tree();
     if (!t) return FALSE;
-    for (int i = 0; i < t->topLevelItemCount(); ++i) NotifyDelete(t->topLevelItem(i));
-    m_hDropHilite = nullptr;
+    NotifyDeleteAll(t);
     t->clear();
     return TRUE;
 }
@@ -387,8 +392,7 @@ std::unique_ptr<CTreeCtrl::DetachedItems> CTreeCtrl::TakeAllItems()
     auto detached = std::make_unique<DetachedItems>();
     QTreeWidget* t = Tree();
     if (!t) return detached;
-    for (int i = 0; i < t->topLevelItemCount(); ++i) NotifyDelete(t->topLevelItem(i));
-    m_hDropHilite = nullptr;
+    NotifyDeleteAll(t);
     const QList<QTreeWidgetItem*> items = t->invisibleRootItem()->takeChildren();
     detached->m_items.assign(items.begin(), items.end());
     return detached;

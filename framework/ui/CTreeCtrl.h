@@ -261,6 +261,8 @@ protected:
     // With the item's index given, its state is read without the view
     // looking for the item in its parent's list.
     void NotifyDelete(QTreeWidgetItem* item, const QModelIndex* index = nullptr);
+    // Every item told as deleted, before the whole tree goes.
+    void NotifyDeleteAll(QTreeWidget* t);
     LRESULT NotifyTree(UINT code, UINT action, QTreeWidgetItem* oldItem, QTreeWidgetItem* newItem,
                        const QModelIndex* oldIndex = nullptr);
     void FillItem(TVITEM& tv, QTreeWidgetItem* item, const QModelIndex* index = nullptr) const;

@@ -38,7 +38,6 @@ void GiveBack(std::vector<void*>& blocks) noexcept
     std::sort(blocks.begin(), blocks.end());
     for (void* block : blocks)
         ::operator delete(block);
-    blocks.clear();
 }
 } // namespace
 

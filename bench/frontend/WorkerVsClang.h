@@ -13,7 +13,8 @@
 // The worker's time is its process's processor time from its start to its
 // end without what the benchmark does itself once the analysis has ended
 // (counting the classes, measuring what is kept, letting go of the project)
-// and, started afresh, before it began. The process's peak memory is at most
+// and, started afresh, before it began (the system compiler asked for its
+// include folders among it, as the program asks once when it starts). The process's peak memory is at most
 // clang's peak plus what the analysis keeps (the module's entities); the
 // classes found as generated. A shape run at two sizes is also bound in how
 // the worker's time grows against clang's (WorkerAgainstClangAtTwoSizes).
@@ -143,12 +144,18 @@ inline std::string WorkerDirectories()
 // the program's exit code.
 inline int AnalyseForFigures(const std::string& path, long* numbers)
 {
-    const double started = ProcessSeconds();
+    // The include folders as the program's directory list holds them before
+    // any analysis: the system compiler is asked for its own once, when the
+    // list is set up, never by an analysis. A worker started afresh asks here,
+    // and what the compiler's processes took does not count either (the
+    // system counts a child's waited-for children in its time).
+    const std::string macros = WorkerMacros(), directories = WorkerDirectories();
+    const double started = ProcessSeconds() + bench::ChildrenSeconds();
     const long before = ResidentKb();
     double ended = 0;
     {
         VxlProject project;
-        if (!AnalyseAlone(project, path, WorkerMacros(), WorkerDirectories())) return 2;
+        if (!AnalyseAlone(project, path, macros, directories)) return 2;
         ended = ProcessSeconds();
         const bench::HugePageShare huge = bench::ReadHugePageShare();
         numbers[3] = huge.anonymousKb;

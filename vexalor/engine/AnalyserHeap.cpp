@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <malloc.h>
 #include <string>
@@ -44,6 +45,17 @@ bool HugePagesGivenWhenAsked()
     std::ifstream setting("/sys/kernel/mm/transparent_hugepage/enabled");
     std::string line;
     return std::getline(setting, line) && line.find("[madvise]") != std::string::npos;
+}
+
+// The balloon's feature bit that tells free pages are reported to the host.
+constexpr size_t BALLOON_REPORTS_FREE_PAGES = 5;
+
+std::string FirstLineOf(const std::string& path)
+{
+    std::ifstream file(path);
+    std::string line;
+    std::getline(file, line);
+    return line;
 }
 
 // The tunables as they were, from their value kept under STARTED_AGAIN.
@@ -92,12 +104,13 @@ void StartWithHugeHeapPages(char** argv)
     if (const char* before = std::getenv(STARTED_AGAIN)) {
         // The program started again, under the name it was started by the
         // first time (a link's, when it was started through one).
+        const char* tunables = std::getenv(TUNABLES);
+        g_hugePages = tunables != nullptr && std::strstr(tunables, "glibc.malloc.hugetlb=1") != nullptr;
         PutBackTunables(before);
         if (argv != nullptr && argv[0] != nullptr) {
             const char* name = std::strrchr(argv[0], '/');
             prctl(PR_SET_NAME, name != nullptr ? name + 1 : argv[0]);
         }
-        g_hugePages = true;
         return;
     }
     // A sanitizer's allocator replaces the C library's heap.
@@ -109,15 +122,25 @@ void StartWithHugeHeapPages(char** argv)
         g_hugePages = std::strstr(tunables, "glibc.malloc.hugetlb=0") == nullptr;
         return;
     }
-    StartAgainAskingForHugePages(argv);
+    // Where huge pages cost more than they save, the heap stays on small
+    // pages; its threads' caches are made larger all the same.
+    const bool hugePages = !FreedHugePagesGoBackToTheHost();
+    if (!hugePages && HeapTunablesOver(tunables, false) == (tunables != nullptr ? tunables : ""))
+        return;
+    StartAgainWithHeapTunables(argv, hugePages);
 }
 
 void StartAgainAskingForHugePages(char** argv)
 {
+    StartAgainWithHeapTunables(argv, true);
+}
+
+void StartAgainWithHeapTunables(char** argv, bool hugePages)
+{
     const char* tunables = std::getenv(TUNABLES);
     const std::string before = tunables != nullptr ? std::string("+") + tunables : std::string("-");
     setenv(STARTED_AGAIN, before.c_str(), 1);
-    setenv(TUNABLES, HeapTunablesOver(tunables).c_str(), 1);
+    setenv(TUNABLES, HeapTunablesOver(tunables, hugePages).c_str(), 1);
     // Started by its own file's path: the system names a process after the
     // file it started, and "/proc/self/exe" would make it "exe" in every
     // process list.
@@ -129,14 +152,14 @@ void StartAgainAskingForHugePages(char** argv)
     PutBackTunables(before.c_str());
 }
 
-std::string HeapTunablesOver(const char* tunables)
+std::string HeapTunablesOver(const char* tunables, bool hugePages)
 {
-    std::string asked = std::string(HUGE_PAGES_TUNABLE) + "=1";
+    std::string asked = hugePages ? std::string(HUGE_PAGES_TUNABLE) + "=1" : std::string();
     // The user's own choice of the cache stands.
     if (tunables == nullptr || std::strstr(tunables, THREAD_CACHE_TUNABLE) == nullptr)
-        asked += std::string(":") + THREAD_CACHE_TUNABLE + "=" + THREAD_CACHE_BLOCKS;
+        asked += std::string(asked.empty() ? "" : ":") + THREAD_CACHE_TUNABLE + "=" + THREAD_CACHE_BLOCKS;
     if (tunables != nullptr && tunables[0] != '\0')
-        asked = std::string(tunables) + ":" + asked;
+        asked = asked.empty() ? std::string(tunables) : std::string(tunables) + ":" + asked;
     return asked;
 }
 
@@ -148,6 +171,29 @@ std::string HeapTunables()
 bool HeapAsksForHugePages()
 {
     return g_hugePages;
+}
+
+bool FreedHugePagesGoBackToTheHost()
+{
+    // The driver's folder lists each balloon device it drives as "virtioN".
+    std::vector<std::string> features;
+    std::error_code error;
+    std::filesystem::directory_iterator device("/sys/bus/virtio/drivers/virtio_balloon", error);
+    for (; !error && device != std::filesystem::directory_iterator(); device.increment(error))
+        if (device->path().filename().string().rfind("virtio", 0) == 0)
+            features.push_back(FirstLineOf((device->path() / "features").string()));
+    return ReportsFreedPages(features);
+}
+
+bool ReportsFreedPages(const std::vector<std::string>& balloonFeatures)
+{
+    // Whatever size of block the system reports from (at most two huge
+    // pages), a parse frees hundreds of megabytes at once, which join into
+    // blocks of that size and go back.
+    for (const std::string& bits : balloonFeatures)
+        if (bits.size() > BALLOON_REPORTS_FREE_PAGES && bits[BALLOON_REPORTS_FREE_PAGES] == '1')
+            return true;
+    return false;
 }
 
 void ShareOneHeap()

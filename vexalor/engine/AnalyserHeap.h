@@ -7,9 +7,11 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // Called first in the program, before anything else: when the system hands
-// huge pages (2 MB) to the programs that ask for them, starts the program
+// huge pages (2 MB) to the programs that ask for them, and keeps those freed
+// for itself (FreedHugePagesGoBackToTheHost), starts the program
 // again with the same arguments and the C library told to ask for them for
 // its heap, which it reads only from its environment as a program starts.
 // A parse's fresh memory then costs a fault per 2 MB instead of per 4 KB:
@@ -24,15 +26,29 @@ void StartWithHugeHeapPages(char** argv);
 // the same arguments and the C library told to ask for huge pages; returns
 // only when it could not be started again.
 void StartAgainAskingForHugePages(char** argv);
+// The same, the C library told to ask for huge pages only when `hugePages`.
+void StartAgainWithHeapTunables(char** argv, bool hugePages);
 // The C library's tunables the program is started again with, after the
-// user's own (null for none); the user's own size of the cache stands.
-std::string HeapTunablesOver(const char* tunables);
+// user's own (null for none), huge pages asked for when `hugePages`; the
+// user's own size of the cache stands.
+std::string HeapTunablesOver(const char* tunables, bool hugePages = true);
 // The same where the user set none: for a comparison with another program on
 // like terms.
 std::string HeapTunables();
 // Whether this process's heap asks for huge pages (started again for them,
 // or the user's own setting).
 bool HeapAsksForHugePages();
+
+// Whether the system hands blocks of free memory as large as a huge page
+// back to the machine it runs on: a virtual machine whose balloon reports its
+// free pages. A huge page given back costs the host's work again at its next
+// fault (about 7 ms for 2 MB on such a machine, against about 1 ms for the
+// same memory in small pages), and a parse's heap grows into such memory, so
+// the program is not started again for huge pages there.
+bool FreedHugePagesGoBackToTheHost();
+// The rule, from the feature bits of each balloon device the system lists
+// ('0' or '1' for each bit, bit 0 first): one of them reports free pages.
+bool ReportsFreedPages(const std::vector<std::string>& balloonFeatures);
 
 // Called first in the program, before it starts any thread: every thread
 // allocates from one heap (a parse runs on a thread of its own, the read on

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -34,6 +35,8 @@ TEST(AnalyserHeap, TheProgramStartedAgainKeepsItsName)
     EXPECT_EQ(FirstLine("env -u GLIBC_TUNABLES '" + probe + "' restart"), "heap_probe|-|1");
     EXPECT_EQ(FirstLine("GLIBC_TUNABLES=glibc.malloc.arena_max=2 '" + probe + "' restart"),
               "heap_probe|glibc.malloc.arena_max=2|1");
+    // Started again for its threads' caches alone, its heap asks for no huge pages.
+    EXPECT_EQ(FirstLine("env -u GLIBC_TUNABLES '" + probe + "' restart-small"), "heap_probe|-|0");
 
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("heap-probe-" + std::to_string(::getpid()));
@@ -62,6 +65,33 @@ TEST(AnalyserHeap, TheHeapIsTunedAfterTheUsersOwnTunables)
     for (const auto& c : cases)
         EXPECT_EQ(HeapTunablesOver(c.user), c.asked) << (c.user ? c.user : "(none)");
     EXPECT_EQ(HeapTunables(), ours);
+
+    // Without huge pages only the cache is asked for, and nothing when the user sized it.
+    EXPECT_EQ(HeapTunablesOver(nullptr, false), "glibc.malloc.tcache_count=1024");
+    EXPECT_EQ(HeapTunablesOver("glibc.malloc.arena_max=2", false),
+              "glibc.malloc.arena_max=2:glibc.malloc.tcache_count=1024");
+    EXPECT_EQ(HeapTunablesOver("glibc.malloc.tcache_count=16", false), "glibc.malloc.tcache_count=16");
+}
+
+// Huge pages are not asked for where a balloon hands freed blocks of a huge
+// page back to the host: each would cost the host's work again at its next
+// fault. Bit 5 of a balloon's features is its reporting of free pages.
+TEST(AnalyserHeap, HugePagesAreNotAskedForWhereFreedOnesGoBackToTheHost)
+{
+    const std::string reporting = "01100101000000000000000000000000100000000000000000000000000000000000000000000";
+    const std::string silent = "01100001000000000000000000000000100000000000000000000000000000000000000000000";
+    const struct {
+        std::vector<std::string> features;
+        bool reported;
+    } cases[] = {
+        {{reporting}, true},           // a virtual machine that gives freed memory back
+        {{silent}, false},             // a balloon that reports nothing
+        {{silent, reporting}, true},   // one of two balloons reports
+        {{}, false},                   // no balloon
+        {{"0110"}, false},             // too few bits to say
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReportsFreedPages(c.features), c.reported) << c.features.size() << " balloon(s)";
 }
 
 // After an analysis the heap keeps what it holds free for the next one, up to

@@ -1,6 +1,7 @@
 // Starts itself again as Vexalor starts for its heap (with "restart" as its
-// argument), then prints what the system calls the process, the tunables it
-// runs with ("-" for none) and whether its heap asks for huge pages.
+// argument, or "restart-small" for a heap on small pages), then prints what
+// the system calls the process, the tunables it runs with ("-" for none) and
+// whether its heap asks for huge pages.
 #include "vexalor/engine/AnalyserHeap.h"
 
 #include <cstdio>
@@ -11,10 +12,10 @@
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && std::strcmp(argv[1], "restart") == 0) {
+    if (argc > 1 && (std::strcmp(argv[1], "restart") == 0 || std::strcmp(argv[1], "restart-small") == 0)) {
         char again[] = "again";
         char* args[] = {argv[0], again, nullptr};
-        StartAgainAskingForHugePages(args);
+        StartAgainWithHeapTunables(args, std::strcmp(argv[1], "restart") == 0);
         return 3;
     }
     // In the program started again: its environment is put back here.

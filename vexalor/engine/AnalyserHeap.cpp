@@ -130,11 +130,6 @@ void StartWithHugeHeapPages(char** argv)
     StartAgainWithHeapTunables(argv, hugePages);
 }
 
-void StartAgainAskingForHugePages(char** argv)
-{
-    StartAgainWithHeapTunables(argv, true);
-}
-
 void StartAgainWithHeapTunables(char** argv, bool hugePages)
 {
     const char* tunables = std::getenv(TUNABLES);

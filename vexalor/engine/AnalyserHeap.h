@@ -10,23 +10,22 @@
 #include <vector>
 
 // Called first in the program, before anything else: when the system hands
-// huge pages (2 MB) to the programs that ask for them, and keeps those freed
-// for itself (FreedHugePagesGoBackToTheHost), starts the program
+// huge pages (2 MB) to the programs that ask for them, starts the program
 // again with the same arguments and the C library told to ask for them for
 // its heap, which it reads only from its environment as a program starts.
 // A parse's fresh memory then costs a fault per 2 MB instead of per 4 KB:
 // about a third of a parse's time on a large header. The heap is also told
-// to keep more freed small blocks at hand for each thread (HeapTunablesOver).
+// to keep more freed small blocks at hand for each thread (HeapTunablesOver);
+// where freed huge pages go back to the host (FreedHugePagesGoBackToTheHost)
+// the program is started again for that alone.
 // Returns when that is not needed or not possible, and in the program started
 // again, with the environment as it was (programs started from here do not
 // inherit it).
 void StartWithHugeHeapPages(char** argv);
 // The restart itself, whatever the system's setting: the program started
 // again by its own file's path (so the system lists it under its name), with
-// the same arguments and the C library told to ask for huge pages; returns
-// only when it could not be started again.
-void StartAgainAskingForHugePages(char** argv);
-// The same, the C library told to ask for huge pages only when `hugePages`.
+// the same arguments and the heap's tunables, huge pages asked for when
+// `hugePages`; returns only when it could not be started again.
 void StartAgainWithHeapTunables(char** argv, bool hugePages);
 // The C library's tunables the program is started again with, after the
 // user's own (null for none), huge pages asked for when `hugePages`; the

@@ -26,6 +26,8 @@ bool g_hugePages = false;
 
 const char* const TUNABLES = "GLIBC_TUNABLES";
 const char* const HUGE_PAGES_TUNABLE = "glibc.malloc.hugetlb";
+// The setting that asks for huge pages, as the program is started again with it.
+const char* const HUGE_PAGES_ASKED = "glibc.malloc.hugetlb=1";
 // How many freed blocks of each small size (up to about a kilobyte) a thread
 // keeps at hand, where the C library keeps seven. An analysis builds, writes
 // and frees its entities by the hundred thousand, then reads them back: each
@@ -38,18 +40,7 @@ const char* const THREAD_CACHE_BLOCKS = "1024";
 // after a "+" (or "-" when they were not set).
 const char* const STARTED_AGAIN = "VEXALOR_HEAP_TUNABLES_WERE";
 
-// True when the system gives huge pages to the memory a program asks them
-// for, and only then ("always" gives them without asking).
-bool HugePagesGivenWhenAsked()
-{
-    std::ifstream setting("/sys/kernel/mm/transparent_hugepage/enabled");
-    std::string line;
-    return std::getline(setting, line) && line.find("[madvise]") != std::string::npos;
-}
-
-// The balloon's feature bit that tells free pages are reported to the host.
-constexpr size_t BALLOON_REPORTS_FREE_PAGES = 5;
-
+// The first line of a file of the system's; empty when it cannot be read.
 std::string FirstLineOf(const std::string& path)
 {
     std::ifstream file(path);
@@ -57,6 +48,16 @@ std::string FirstLineOf(const std::string& path)
     std::getline(file, line);
     return line;
 }
+
+// True when the system gives huge pages to the memory a program asks them
+// for, and only then ("always" gives them without asking).
+bool HugePagesGivenWhenAsked()
+{
+    return FirstLineOf("/sys/kernel/mm/transparent_hugepage/enabled").find("[madvise]") != std::string::npos;
+}
+
+// The balloon's feature bit that tells free pages are reported to the host.
+constexpr size_t BALLOON_REPORTS_FREE_PAGES = 5;
 
 // The tunables as they were, from their value kept under STARTED_AGAIN.
 void PutBackTunables(const char* before)
@@ -105,7 +106,7 @@ void StartWithHugeHeapPages(char** argv)
         // The program started again, under the name it was started by the
         // first time (a link's, when it was started through one).
         const char* tunables = std::getenv(TUNABLES);
-        g_hugePages = tunables != nullptr && std::strstr(tunables, "glibc.malloc.hugetlb=1") != nullptr;
+        g_hugePages = tunables != nullptr && std::strstr(tunables, HUGE_PAGES_ASKED) != nullptr;
         PutBackTunables(before);
         if (argv != nullptr && argv[0] != nullptr) {
             const char* name = std::strrchr(argv[0], '/');
@@ -149,7 +150,7 @@ void StartAgainWithHeapTunables(char** argv, bool hugePages)
 
 std::string HeapTunablesOver(const char* tunables, bool hugePages)
 {
-    std::string asked = hugePages ? std::string(HUGE_PAGES_TUNABLE) + "=1" : std::string();
+    std::string asked = hugePages ? HUGE_PAGES_ASKED : "";
     // The user's own choice of the cache stands.
     if (tunables == nullptr || std::strstr(tunables, THREAD_CACHE_TUNABLE) == nullptr)
         asked += std::string(asked.empty() ? "" : ":") + THREAD_CACHE_TUNABLE + "=" + THREAD_CACHE_BLOCKS;

@@ -14,9 +14,9 @@
 // end without what the benchmark does itself once the analysis has ended
 // (counting the classes, measuring what is kept, letting go of the project)
 // and, started afresh, before it began (the system compiler asked for its
-// include folders among it, as the program asks once when it starts). The process's peak memory is at most
-// clang's peak plus what the analysis keeps (the module's entities); the
-// classes found as generated. A shape run at two sizes is also bound in how
+// include folders among it, as the program asks once when it starts). The
+// process's peak memory is at most clang's peak plus what the analysis keeps
+// (the module's entities); the classes found as generated. A shape run at two sizes is also bound in how
 // the worker's time grows against clang's (WorkerAgainstClangAtTwoSizes).
 #include "bench/BenchTiming.h"
 #include "bench/GrowthBound.h"

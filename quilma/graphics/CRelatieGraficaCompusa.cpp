@@ -8,6 +8,7 @@
 #include "quilma/graphics/CVarf.h"
 #include "quilma/graphics/GraphicsPorts.h"
 #include "quilma/kernel/GarbageCollector.h"
+#include "quilma/kernel/PartOwnership.h"
 #include "quilma/kernel/QLMKernelInterface.h"
 #include "quilma/kernel/QLMProjectEntity.h"
 
@@ -42,9 +43,11 @@ void CRelatieGraficaCompusa::Serialize(CArchive& ar)
     const DWORD_PTR count = ar.ReadCount();
     for (DWORD_PTR i = 0; i < count; ++i)
     {
+        // A damaged file can name one point twice: within the line it is
+        // kept once; a point another line holds already is refused.
         auto* point = static_cast<CPunct*>(ar.ReadObject(RUNTIME_CLASS(CPunct)));
         if (point != nullptr && std::find(m_points.begin(), m_points.end(), point) == m_points.end())
-            m_points.push_back(point);
+            m_points.push_back(TakePart(point, &ar));
     }
 }
 
@@ -69,7 +72,7 @@ void CRelatieGraficaCompusa::RemovePoint(Position position)
         m_segmentEndValid = FALSE;
     CPunct* point = *position;
     m_points.erase(position);
-    GarbageCollector::GetInstance()->Free(point);
+    FreePart(point);
 }
 
 void CRelatieGraficaCompusa::DeleteAllPoints()

@@ -326,6 +326,45 @@ TEST_F(ArchiveTest, AGraphicalRecordNamedByTwoSymbolsIsRefused)
               static_cast<CObiectGrafic*>(objects[1])->GetGraphicalInfo());
 }
 
+TEST_F(ArchiveTest, ABendPointNamedByTwoLinesIsRefused)
+{
+    // The second polyline points back at the first one's bend point: when
+    // either line straightens or is deleted it frees the point under the other.
+    const auto twoLines = [](bool shared)
+    {
+        Bytes bytes;
+        bytes.u16(2);
+        bytes.newClass(37, "CRelatieGraficaCompusa"); // class 1, line 2
+        AddBase(bytes, CRect(0, -100, 50, 0), 0, true, "");
+        bytes.null().null().null().null();
+        bytes.u16(2);
+        bytes.newClass(37, "CPunct").u32(0).u32(0); // class 3, point 4
+        bytes.u16(0x8003).u32(50).u32(std::uint32_t(-100)); // point 5
+        bytes.u16(0x8001); // line 6
+        AddBase(bytes, CRect(0, -100, 50, 0), 0, true, "");
+        bytes.null().null().null().null();
+        bytes.u16(2);
+        bytes.u16(0x8003).u32(10).u32(std::uint32_t(-10)); // point 7
+        if (shared)
+            bytes.u16(4);
+        else
+            bytes.u16(0x8003).u32(0).u32(0);
+        return bytes.data;
+    };
+    EXPECT_THROW(LoadAll(twoLines(true)), CArchiveException);
+
+    const std::vector<CObject*> objects = LoadAll(twoLines(false));
+    ASSERT_EQ(objects.size(), 2u);
+    auto* first = static_cast<CRelatieGraficaCompusa*>(objects[0]);
+    auto* second = static_cast<CRelatieGraficaCompusa*>(objects[1]);
+    EXPECT_NE(first->GetPoints().front(), second->GetPoints().back());
+    // Each line frees its own points: the other keeps its geometry.
+    GarbageCollector::GetInstance()->Free(first);
+    EXPECT_EQ(second->GetRect(), CRect(-6, -16, 15, 5));
+    // A line read again from its own record frees its old points once.
+    EXPECT_NE(Load<CRelatieGraficaCompusa>(Store(second)), nullptr);
+}
+
 TEST_F(ArchiveTest, ShortLyingAndNewerRecordsFail)
 {
     Bytes newer;

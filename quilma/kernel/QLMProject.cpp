@@ -29,6 +29,7 @@
 #include "quilma/kernel/Stereotype.h"
 #include "quilma/kernel/StereotypeManager.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <set>
 #include <unordered_set>
@@ -199,9 +200,11 @@ QLMType* QLMProject::FindRegisteredType(const CString& name)
 
 void QLMProject::SortIdList()
 {
+    DropUnlistedSlots();
     SortIds(m_idList.GetData(), std::size_t(m_idList.GetSize()));
     // Sorted, the list's order is the identifiers' order; later ones follow.
     m_listPlaces.clear();
+    m_slotPlaces.assign(m_idList.GetData(), m_idList.GetData() + m_idList.GetSize());
     for (int i = 0; i < int(m_idList.GetSize()); ++i)
     {
         m_listPlaces[m_idList[i]] = m_idList[i];
@@ -223,6 +226,7 @@ void QLMProject::ReserveIds(int count)
         return;
     m_idMap.Reserve(m_idMap.GetCount() + std::size_t(count));
     m_idList.Reserve(m_idList.GetSize() + count);
+    m_slotPlaces.reserve(m_slotPlaces.size() + std::size_t(count));
 }
 
 void QLMProject::IndexType(QLMProjectEntity* entity)
@@ -296,6 +300,7 @@ void QLMProject::TypeRenamed(QLMType* type, const CString& /*oldName*/)
 void QLMProject::ForgetEntity(QLMProjectEntity* entity)
 {
     // A copy: an entity told to forget may change the registry.
+    DropUnlistedSlots();
     QLMIdArray ids;
     ids.Copy(m_idList);
     for (int i = 0; i < int(ids.GetSize()); ++i)
@@ -640,8 +645,8 @@ QLMKERNELID QLMProject::RegisterEntity(QLMProjectEntity* entity)
         return 0;
     if (!m_idMap.Add(id, entity))
         return id;
-    m_idList.Add(id);
     Listed(entity);
+    AppendToList(id);
     CPropertiesObject::ReturnObject(entity);
     if (entity->ShowInTree())
     {
@@ -666,7 +671,7 @@ void QLMProject::UnregisterEntity(QLMKERNELID id, bool destroying)
         Unlisted(entity);
     m_idMap.Remove(id);
     if (place >= 0)
-        m_idList.RemoveAt(place);
+        UnlistSlot(place);
     // An identifier is listed once. Undo removes the newest, at the end; a
     // deletion in the order of creation removes the oldest left, near the
     // front: the search walks in from both ends at once.
@@ -675,12 +680,12 @@ void QLMProject::UnregisterEntity(QLMKERNELID id, bool destroying)
     {
         if (m_idList[back] == id)
         {
-            m_idList.RemoveAt(back);
+            UnlistSlot(back);
             break;
         }
         if (m_idList[front] == id)
         {
-            m_idList.RemoveAt(front);
+            UnlistSlot(front);
             break;
         }
     }
@@ -702,27 +707,52 @@ int QLMProject::ListPlaceOf(QLMKERNELID id) const
 {
     // The list holds its identifiers in the order of their places (each is
     // given the next one as it is appended, a sort gives them again in the
-    // list's order): a binary search over the places. No entity is looked
-    // at, so an entity being destroyed, or one gone, is found too.
+    // list's order): a binary search over the slots' places. No entity is
+    // looked at, so an entity being destroyed, or one gone, is found too.
     const auto wanted = m_listPlaces.find(id);
-    if (wanted == m_listPlaces.end())
+    if (wanted == m_listPlaces.end() || m_slotPlaces.size() != std::size_t(m_idList.GetSize()))
         return -1;
-    int low = 0;
-    int high = int(m_idList.GetSize()) - 1;
-    while (low <= high)
+    const auto at = std::lower_bound(m_slotPlaces.begin(), m_slotPlaces.end(), wanted->second);
+    if (at == m_slotPlaces.end() || *at != wanted->second)
+        return -1;
+    const int slot = int(at - m_slotPlaces.begin());
+    return m_idList[slot] == id ? slot : -1;
+}
+
+void QLMProject::AppendToList(QLMKERNELID id)
+{
+    m_idList.Add(id);
+    const auto place = m_listPlaces.find(id);
+    m_slotPlaces.push_back(place != m_listPlaces.end() ? place->second : 0);
+}
+
+void QLMProject::UnlistSlot(int slot)
+{
+    m_idList[slot] = 0;
+    ++m_unlistedSlots;
+    // The list's memory stays within twice what is listed.
+    if (m_unlistedSlots * 2 > std::size_t(m_idList.GetSize()))
+        CompactIdList();
+}
+
+void QLMProject::CompactIdList()
+{
+    QLMKERNELID* ids = m_idList.GetData();
+    const std::size_t count = std::size_t(m_idList.GetSize());
+    const bool placed = m_slotPlaces.size() == count;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i)
     {
-        const int middle = low + (high - low) / 2;
-        const auto at = m_listPlaces.find(m_idList[middle]);
-        if (at == m_listPlaces.end())
-            return -1;
-        if (at->second == wanted->second)
-            return m_idList[middle] == id ? middle : -1;
-        if (at->second < wanted->second)
-            low = middle + 1;
-        else
-            high = middle - 1;
+        if (ids[i] == 0)
+            continue;
+        ids[kept] = ids[i];
+        if (placed)
+            m_slotPlaces[kept] = m_slotPlaces[i];
+        ++kept;
     }
-    return -1;
+    m_idList.SetSize(int(kept));
+    m_slotPlaces.resize(placed ? kept : 0);
+    m_unlistedSlots = 0;
 }
 
 void QLMProject::RegisterOldEntity(QLMProjectEntity* entity)
@@ -739,8 +769,8 @@ void QLMProject::RegisterOldEntity(QLMProjectEntity* entity)
             ProjectFileWatch::NoteSharedId();
         return;
     }
-    m_idList.Add(id);
     Listed(entity);
+    AppendToList(id);
     CPropertiesObject::ReturnObject(entity);
 }
 
@@ -784,6 +814,7 @@ void QLMProject::RenumberAsLibrary(WORD number)
         renumbered.SetAt(id, entity);
     });
     m_idMap.Swap(renumbered);
+    DropUnlistedSlots();
     std::unordered_map<QLMKERNELID, unsigned long long> places;
     for (int i = 0; i < int(m_idList.GetSize()); ++i)
     {
@@ -815,6 +846,7 @@ void ClearReferenceCounts(QLMModule* module)
 void QLMProject::BroadcastRefresh()
 {
     ClearReferenceCounts(m_rootModule);
+    DropUnlistedSlots();
     QLMIdArray ids;
     ids.Copy(m_idList);
     for (int i = 0; i < int(ids.GetSize()); ++i)

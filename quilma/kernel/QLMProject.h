@@ -157,7 +157,14 @@ public:
     // A new list (the caller deletes it) of the entities that carry the
     // stereotype outside its scope.
     CObList* GetStereotypeUsers(Stereotype* stereotype);
-    QLMIdArray& GetIdList() { return m_idList; }
+    // The listed identifiers in their order. Identifiers that left are taken
+    // out of it when it is next asked for, all in one pass: an unregistration
+    // does not move the rest of a large model's list.
+    QLMIdArray& GetIdList()
+    {
+        DropUnlistedSlots();
+        return m_idList;
+    }
     // The registered instantiated classes and scenario objects: besides the
     // properties typed with it, the entities a type may have as clients.
     const std::unordered_set<QLMProjectEntity*>& GetRegisteredInstantiations() const { return m_instantiations; }
@@ -322,6 +329,11 @@ private:
     // The place of each listed identifier, growing along the list, so that
     // an unregistration finds it without a search of the whole list.
     std::unordered_map<QLMKERNELID, unsigned long long> m_listPlaces;
+    // The place of each slot of the identifier list, the slots of identifiers
+    // that left included (they hold 0 until they are dropped), so that the
+    // list is searched by place without looking anything up.
+    std::vector<unsigned long long> m_slotPlaces;
+    std::size_t m_unlistedSlots = 0;
     std::unordered_set<QLMProjectEntity*> m_instantiations;
     std::unordered_set<QLMProjectEntity*> m_objects;
 
@@ -336,4 +348,15 @@ private:
     // Where the identifier is in the identifier list, found through the
     // places; -1 when they do not lead to it (it is searched for then).
     int ListPlaceOf(QLMKERNELID id) const;
+    // Appends a listed identifier at the place Listed gave it.
+    void AppendToList(QLMKERNELID id);
+    // Marks a slot of the list left; the list is compacted once half of it
+    // has left, or when it is next read.
+    void UnlistSlot(int slot);
+    void DropUnlistedSlots()
+    {
+        if (m_unlistedSlots != 0)
+            CompactIdList();
+    }
+    void CompactIdList();
 };

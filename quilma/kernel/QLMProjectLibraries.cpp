@@ -182,6 +182,7 @@ void QLMProject::GetUsedLibraryFiles(CStringArray& files)
 
 BOOL QLMProject::BuildNameIndex()
 {
+    DropUnlistedSlots();
     if (m_idList.GetSize() == 0)
         return FALSE;
     m_nameIndex.clear();
@@ -295,6 +296,8 @@ void QLMProject::TakeRegisteredEntities(QLMEntityArray& entities)
     }
     m_idMap.RemoveAll();
     m_idList.RemoveAll();
+    m_slotPlaces.clear();
+    m_unlistedSlots = 0;
     m_listPlaces.clear();
     m_typesByName.clear();
     m_indexedTypes.clear();

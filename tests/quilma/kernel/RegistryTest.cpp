@@ -182,6 +182,10 @@ TEST_F(RegistryTest, TheListKeepsRegistrationOrderThroughManyUnregistrations)
         "+7 +6 +5 +4 +3 +2 +1 +0 -7 -5 -3 -1 +1 +3 +5 +7 | -0 -0 -2 |",
         "+0 +1 -1 +1 -1 +1 -1 +1 | -0 +0 -1 |",
         "+0 +1 +2 +3 +4 +5 +6 +7 -2 -5 +5 +2 s | -7 -0 +0 | -5 +7 -2 | s -6 -1 +1 |",
+        // Long runs without a read: more than half of the list leaves, some
+        // come back while others are still leaving, a sort among them.
+        "+0 +1 +2 +3 +4 +5 +6 +7 -1 -3 -5 +3 -0 -7 +1 -6 -2 +0 -3 +7 -4 +2 |",
+        "+0 +1 +2 +3 +4 +5 +6 +7 -7 -6 -5 -4 -3 +5 -2 +6 s -1 +3 -5 |",
     };
     for (const char* row : rows)
     {

@@ -298,29 +298,49 @@ CString QLMBasicModule::GetForwardDeclarationsText()
     return text;
 }
 
+namespace
+{
+// The first type of that name in the list, through the module's index: a
+// name looked up for each member of a large import would otherwise walk all
+// the module's classes each time.
+template <class T> T* FirstIndexed(ModuleTypeIndex& index, ModuleTypeIndex::List list, const CString& name)
+{
+    const std::vector<QLMType*>& named = index.Find(list, name);
+    return named.empty() ? nullptr : static_cast<T*>(named.front());
+}
+
+template <class T> CArray<T*, T*>* AllIndexed(ModuleTypeIndex& index, ModuleTypeIndex::List list, const CString& name)
+{
+    auto* found = new CArray<T*, T*>;
+    for (QLMType* type : index.Find(list, name))
+        found->Add(static_cast<T*>(type));
+    return found;
+}
+} // namespace
+
 QLMDummyType* QLMBasicModule::FindDummyTypeByName(const CString& name)
 {
-    return OwnedList::FindByName(m_dummyTypes, name);
+    return FirstIndexed<QLMDummyType>(m_typeIndex, ModuleTypeIndex::Dummy, name);
 }
 
 QLMStandardType* QLMBasicModule::FindStandardTypeByName(const CString& name)
 {
-    return OwnedList::FindByName(m_standardTypes, name);
+    return FirstIndexed<QLMStandardType>(m_typeIndex, ModuleTypeIndex::Standard, name);
 }
 
 QLMStandardTypeArray* QLMBasicModule::FindStandardTypesByName(const CString& name)
 {
-    return OwnedList::FindAllByName(m_standardTypes, name);
+    return AllIndexed<QLMStandardType>(m_typeIndex, ModuleTypeIndex::Standard, name);
 }
 
 QLMClass* QLMBasicModule::FindClassByName(const CString& name)
 {
-    return OwnedList::FindByName(m_classes, name);
+    return FirstIndexed<QLMClass>(m_typeIndex, ModuleTypeIndex::Class, name);
 }
 
 QLMClassArray* QLMBasicModule::FindClassesByName(const CString& name)
 {
-    return OwnedList::FindAllByName(m_classes, name);
+    return AllIndexed<QLMClass>(m_typeIndex, ModuleTypeIndex::Class, name);
 }
 
 QLMDummyType* QLMBasicModule::CreateDummyType(const CString& name)

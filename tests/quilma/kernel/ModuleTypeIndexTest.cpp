@@ -91,6 +91,26 @@ protected:
                     EXPECT_EQ(indexed, Scan(module, List(list), name))
                         << step << ": module " << module->GetName().GetString() << " list " << list << " " << name;
                 }
+            // The module's own lookups by name answer the first of each list.
+            for (const std::string& name : names)
+            {
+                const auto first = [&](List list) -> QLMType*
+                {
+                    const std::vector<QLMType*> named = Scan(module, list, name);
+                    return named.empty() ? nullptr : named.front();
+                };
+                const CString asked(name.c_str());
+                EXPECT_EQ(module->FindClassByName(asked), first(ModuleTypeIndex::Class)) << step << " " << name;
+                EXPECT_EQ(module->FindDummyTypeByName(asked), first(ModuleTypeIndex::Dummy)) << step << " " << name;
+                EXPECT_EQ(module->FindStandardTypeByName(asked), first(ModuleTypeIndex::Standard))
+                    << step << " " << name;
+                const std::unique_ptr<QLMClassArray> classes(module->FindClassesByName(asked));
+                std::vector<QLMType*> all;
+                for (int i = 0; i < classes->GetSize(); ++i)
+                    all.push_back((*classes)[i]);
+                EXPECT_EQ(all, Scan(module, ModuleTypeIndex::Class, name))
+                    << step << " " << name;
+            }
             for (const char* prefix : {"Type", "EType", "SType"})
             {
                 NumberedNames used(prefix);

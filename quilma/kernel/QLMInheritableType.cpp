@@ -108,8 +108,10 @@ QLMInheritableTypeArray* QLMInheritableType::GetSelfAndAncestors()
     QLMRelationArray& relations = GetRelations();
     for (int i = 0; i < int(relations.GetSize()); ++i)
     {
+        // The source first: a much-used base lists every class derived from
+        // it, and the kind's name is a text made for each question.
         QLMRelation* relation = relations[i];
-        if (relation->GetClassName() != "QLMInheritance" || relation->GetSource() != this)
+        if (relation->GetSource() != this || relation->GetClassName() != "QLMInheritance")
             continue;
         auto* base = dynamic_cast<QLMInheritableType*>(relation->GetTarget());
         if (base == nullptr)

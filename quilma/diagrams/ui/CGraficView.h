@@ -299,6 +299,9 @@ protected:
     CObiectGrafic* m_resized = nullptr;
     float m_zoom = 1.5f;
     int m_currentPage = 1;
+    // The page grid of the paint under way (0 by 0 outside one): each page's
+    // footer is drawn with it, not with a measure of the whole diagram.
+    CSize m_paintPageGrid{0, 0};
     CSize m_scrollMargin{30, 30};
     int m_drawing = 0;
     UINT m_cursorId = 900;

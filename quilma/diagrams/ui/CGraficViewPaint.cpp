@@ -335,6 +335,7 @@ void CGraficView::PaintDiagram(CDC* pDC, const CRect& logicalClip)
     }
     DrawPageFrame(pDC);
     const CSize grid = GetPageGrid();
+    m_paintPageGrid = grid;
     for (int n = 1; n <= grid.cx * grid.cy; ++n)
     {
         m_currentPage = n;
@@ -351,6 +352,7 @@ void CGraficView::PaintDiagram(CDC* pDC, const CRect& logicalClip)
         pDC->SetTextColor(oldText);
         pDC->SetTextColor(0);
     }
+    m_paintPageGrid = CSize(0, 0);
     doc->Draw(pDC, logicalClip);
     if (GetCapture() == this)
         DrawRubberBand(pDC);
@@ -416,7 +418,7 @@ void CGraficView::DrawPageFooter(CDC* pDC)
     CGraficDoc* doc = GetGraficDoc();
     if (doc == nullptr)
         return;
-    const CSize grid = GetPageGrid();
+    const CSize grid = m_paintPageGrid.cx > 0 && m_paintPageGrid.cy > 0 ? m_paintPageGrid : GetPageGrid();
     const int pw = std::max(1, doc->GetPageWidth());
     const int ph = std::max(1, doc->GetPageHeight());
     const int n = m_currentPage;

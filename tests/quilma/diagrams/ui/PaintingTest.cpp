@@ -8,6 +8,7 @@
 #include "framework/ui/CPrinterDC.h"
 #include "framework/ui/CommonDialogs.h"
 #include "quilma/diagrams/CDocGraphicalInfo.h"
+#include "quilma/graphics/CObiectGrafic.h"
 #include "tests/quilma/diagrams/ui/ViewTestSupport.h"
 
 #include <QClipboard>
@@ -191,6 +192,38 @@ TEST_F(PaintingTest, TheSheetShowsPagesFramesAndAShadowOnTheWorkspace)
     // The background colour is the diagram's own.
     diagram->GetGraphicalInfo()->m_background = RGB(10, 120, 200);
     EXPECT_EQ(PixelAt(probes[0].at), RGB(10, 120, 200));
+}
+
+// A symbol that counts how often its rectangle is asked for.
+class MeasuredSymbol : public CObiectGrafic
+{
+public:
+    explicit MeasuredSymbol(int* asked) : m_asked(asked) { m_bounds = CRect(10, -10, 60, -60); }
+    CRect GetRect() override
+    {
+        ++*m_asked;
+        return m_bounds;
+    }
+
+private:
+    int* m_asked;
+};
+
+TEST_F(PaintingTest, APaintMeasuresTheDiagramOnceForAllItsPageFooters)
+{
+    // Each footer drawn measured the whole diagram again: a large diagram's
+    // many pages times its many symbols made every paint last minutes.
+    GrowTo(8, 8);
+    int asked = 0;
+    diagram->AddObject(new MeasuredSymbol(&asked));
+    Open(diagram);
+    view->SetZoomPercentage(25.0f);
+    AfxPumpMessages();
+    asked = 0;
+    view->Invalidate(FALSE);
+    view->UpdateWindow();
+    EXPECT_GT(asked, 0);
+    EXPECT_LT(asked, 16) << "the diagram's 64 pages are measured once, not once each";
 }
 
 TEST_F(PaintingTest, ATwoByTwoPageDiagramPrintsFourPagesRowByRowWithTheirFooters)

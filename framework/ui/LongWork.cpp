@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 // What stoppable work lets through of the user's input: Escape, which asks
@@ -49,25 +51,35 @@ protected:
 int g_stoppable = 0;
 StopFilter* g_filter = nullptr;
 
+// Counted from the end of the last run, which took g_lastTook ms.
 QElapsedTimer& LastRun()
 {
     static QElapsedTimer last;
     return last;
 }
+long long g_lastTook = 0;
 
 void RunWaitingEvents()
 {
-    LastRun().start();
+    QElapsedTimer took;
+    took.start();
     // Stoppable work takes the input too, through its filter.
     QCoreApplication::processEvents(g_filter != nullptr ? QEventLoop::AllEvents
                                                         : QEventLoop::ExcludeUserInputEvents);
+    g_lastTook = took.elapsed();
+    LastRun().start();
 }
 
 } // namespace
 
+bool AfxWindowsRepaintDue(long long sinceLast, long long lastTook)
+{
+    return sinceLast >= std::max(100LL, 4 * lastTook);
+}
+
 void AfxLetWindowsRepaint(bool now)
 {
-    if (!now && LastRun().isValid() && LastRun().elapsed() < 100) return;
+    if (!now && LastRun().isValid() && !AfxWindowsRepaintDue(LastRun().elapsed(), g_lastTook)) return;
     RunWaitingEvents();
 }
 

@@ -7,6 +7,12 @@
 // however often it is called; at once when `now` is set.
 void AfxLetWindowsRepaint(bool now = false);
 
+// Whether the waiting events are due again, `sinceLast` ms after the last run
+// ended, which took `lastTook` ms: the work gets at least 100 ms between two
+// runs, and four times what the last one took, so windows slow to paint (a
+// large diagram) do not take most of the work's time.
+bool AfxWindowsRepaintDue(long long sinceLast, long long lastTook);
+
 // Paints every shown window at once (where a dialog that just closed lay
 // over them too), then runs the waiting events other than the user's input;
 // the next AfxLetWindowsRepaint counts its 100 ms from here.

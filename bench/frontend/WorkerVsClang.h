@@ -16,8 +16,9 @@
 // and, started afresh, before it began (the system compiler asked for its
 // include folders among it, as the program asks once when it starts). The
 // process's peak memory is at most clang's peak plus what the analysis keeps
-// (the module's entities); the classes found as generated. A shape run at two sizes is also bound in how
-// the worker's time grows against clang's (WorkerAgainstClangAtTwoSizes).
+// (the module's entities); the classes found as generated. A shape run at
+// two sizes is also bound in how the worker's time grows against clang's
+// (WorkerAgainstClangAtTwoSizes).
 #include "bench/BenchTiming.h"
 #include "bench/GrowthBound.h"
 #include "bench/HugePageShare.h"

@@ -239,15 +239,17 @@ void QLMProject::IndexType(QLMProjectEntity* entity)
     m_typesByName[indexed->second].push_back(IndexedType{static_cast<QLMType*>(entity), m_nextPlace++});
 }
 
-void QLMProject::Listed(QLMProjectEntity* entity)
+unsigned long long QLMProject::Listed(QLMProjectEntity* entity)
 {
-    m_listPlaces[entity->GetId()] = m_nextEntityPlace;
-    entity->SetRegistryPlace(m_nextEntityPlace++);
+    const unsigned long long place = m_nextEntityPlace++;
+    m_listPlaces[entity->GetId()] = place;
+    entity->SetRegistryPlace(place);
     IndexType(entity);
     if (entity->IsA("QLMInstantiatedClass"))
         m_instantiations.insert(entity);
     else if (entity->IsA("QLMObject"))
         m_objects.insert(entity);
+    return place;
 }
 
 void QLMProject::Unlisted(QLMProjectEntity* entity)
@@ -645,8 +647,7 @@ QLMKERNELID QLMProject::RegisterEntity(QLMProjectEntity* entity)
         return 0;
     if (!m_idMap.Add(id, entity))
         return id;
-    Listed(entity);
-    AppendToList(id);
+    AppendToList(id, Listed(entity));
     CPropertiesObject::ReturnObject(entity);
     if (entity->ShowInTree())
     {
@@ -719,11 +720,10 @@ int QLMProject::ListPlaceOf(QLMKERNELID id) const
     return m_idList[slot] == id ? slot : -1;
 }
 
-void QLMProject::AppendToList(QLMKERNELID id)
+void QLMProject::AppendToList(QLMKERNELID id, unsigned long long place)
 {
     m_idList.Add(id);
-    const auto place = m_listPlaces.find(id);
-    m_slotPlaces.push_back(place != m_listPlaces.end() ? place->second : 0);
+    m_slotPlaces.push_back(place);
 }
 
 void QLMProject::UnlistSlot(int slot)
@@ -769,8 +769,7 @@ void QLMProject::RegisterOldEntity(QLMProjectEntity* entity)
             ProjectFileWatch::NoteSharedId();
         return;
     }
-    Listed(entity);
-    AppendToList(id);
+    AppendToList(id, Listed(entity));
     CPropertiesObject::ReturnObject(entity);
 }
 

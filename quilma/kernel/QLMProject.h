@@ -341,15 +341,15 @@ private:
     void HandIndexesOver();
     void IndexType(QLMProjectEntity* entity);
     void UnindexType(const QLMProjectEntity* entity);
-    // Files a newly listed entity: its place, its name when a type, its kind
-    // when a client kind; Unlisted forgets it again.
-    void Listed(QLMProjectEntity* entity);
+    // Files a newly listed entity: its place (answered), its name when a
+    // type, its kind when a client kind; Unlisted forgets it again.
+    unsigned long long Listed(QLMProjectEntity* entity);
     void Unlisted(QLMProjectEntity* entity);
     // Where the identifier is in the identifier list, found through the
     // places; -1 when they do not lead to it (it is searched for then).
     int ListPlaceOf(QLMKERNELID id) const;
     // Appends a listed identifier at the place Listed gave it.
-    void AppendToList(QLMKERNELID id);
+    void AppendToList(QLMKERNELID id, unsigned long long place);
     // Marks a slot of the list left; the list is compacted once half of it
     // has left, or when it is next read.
     void UnlistSlot(int slot);

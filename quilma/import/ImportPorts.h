@@ -73,7 +73,7 @@ public:
 
     virtual void ArrangeDiagram(ImportDocument document) = 0;
     // While held, the diagrams lay their symbols out again once, when the
-    // hold ends, not at each symbol placed (the classes replaced one by one).
+    // hold ends, not at each symbol placed (classes replaced, templates shown).
     virtual void HoldDiagramLayouts(bool /*hold*/) {}
     // What an import reaches: the open diagram documents whose element is one
     // of the touched modules or holds one of them, and those that show one of

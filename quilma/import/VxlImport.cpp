@@ -640,6 +640,22 @@ bool BeginImport(ImportContext& context)
 
 void ImportCollectedClasses(ImportContext& context)
 {
+    // The members' types place templates on module diagrams, one symbol at a
+    // time: each diagram is laid out once, when the members are in.
+    struct LayoutHold
+    {
+        IImportWindows* windows;
+        explicit LayoutHold(IImportWindows* w) : windows(w)
+        {
+            if (windows != nullptr)
+                windows->HoldDiagramLayouts(true);
+        }
+        ~LayoutHold()
+        {
+            if (windows != nullptr)
+                windows->HoldDiagramLayouts(false);
+        }
+    } hold(context.windows);
     const size_t count = context.collected.size();
     for (size_t i = 0; i < count; ++i)
     {

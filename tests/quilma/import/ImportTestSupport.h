@@ -134,6 +134,7 @@ public:
         Log(std::string(Doc(document)->modules ? "module" : "class") + " diagram of " + Name(Doc(document)->element));
     }
     void LayoutAllDiagrams() override { Log("layout all"); }
+    void HoldDiagramLayouts(bool hold) override { layoutHolds += hold ? 1 : -1; }
 
     static Document* Doc(void* handle) { return static_cast<Document*>(handle); }
     static std::string Name(QLMKERNELID id) { return GetKernelInterface()->GetName(id).GetString(); }
@@ -151,6 +152,7 @@ public:
     std::deque<int> yesNo;   // 1 Yes, 0 No
     std::deque<int> okCancel; // 1 OK (when empty), 0 Cancel
     bool makeDiagrams = true;
+    int layoutHolds = 0; // holds begun and not yet ended
     std::vector<std::string> calls;
     std::vector<int> progress;
     std::vector<std::string> output; // the lines for the output window

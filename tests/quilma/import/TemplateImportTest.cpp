@@ -86,6 +86,39 @@ TEST_F(TemplateImportTest, APlaceholderTakesTheArgumentNamesTheTreeGivesItsTempl
     EXPECT_EQ(Formals(Id("CMap")), (std::vector<std::string>{"Unknown3", "Unknown4"}));
 }
 
+// The templates the members' types show on module diagrams come one symbol
+// at a time, each a full layout of the diagram unless held: at 10,000
+// classes the diagram was laid out thousands of times.
+TEST_F(TemplateImportTest, TemplatesTheMembersShowComeWhileTheDiagramsLayoutsAreHeld)
+{
+    struct Showings : RecordingApplication
+    {
+        RecordingWindows* windows = nullptr;
+        std::vector<std::pair<std::string, int>> shown; // the template, the holds then
+        void ShowTemplateOnModuleDiagram(QLMModule*, QLMTemplateClass* templateClass) override
+        {
+            shown.emplace_back(templateClass->GetName().GetString(), windows->layoutHolds);
+        }
+    } application;
+    application.windows = &windows;
+    kernel->SetApplication(&application);
+    VxlNode root;
+    for (const char* name : {"CFoo", "CBar"})
+    {
+        VxlNode* cls = build::Class(&root, name, name, "Shop");
+        build::Attribute(cls, "m_items", "CList<CItem, CItem&> m_items");
+        const std::string map = std::string("CMap<") + name + ", CItem> m_map";
+        build::Attribute(cls, "m_map", map.c_str());
+    }
+    windows.answers = {2, 2, 2, 2};
+    ImportBrowseTree(&root);
+    kernel->SetApplication(nullptr);
+    ASSERT_FALSE(application.shown.empty());
+    for (const auto& [name, holds] : application.shown)
+        EXPECT_EQ(holds, 1) << name;
+    EXPECT_EQ(windows.layoutHolds, 0);
+}
+
 TEST_F(TemplateImportTest, AnUnknownBaseArgumentAsksOnceAndConstantsAreIntValues)
 {
     VxlNode root;

@@ -164,7 +164,15 @@ std::vector<int> SymbolsUnder(const std::vector<CPoint>& points, CRelatieGrafica
 
 NearIndex IndexOf(const Symbols& symbols)
 {
-    NearIndex index;
+    CRect bounds;
+    for (std::size_t i = 0; i < symbols.extents.size(); ++i)
+    {
+        CRect r = symbols.extents[i];
+        r.NormalizeRect();
+        bounds = i == 0 ? r : CRect(std::min(bounds.left, r.left), std::min(bounds.top, r.top),
+                                     std::max(bounds.right, r.right), std::max(bounds.bottom, r.bottom));
+    }
+    NearIndex index(bounds);
     for (std::size_t i = 0; i < symbols.extents.size(); ++i)
         index.Add(int(i), symbols.extents[i]);
     return index;

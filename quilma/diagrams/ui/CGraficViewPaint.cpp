@@ -48,6 +48,26 @@ CSize PrintedInch(CDC* pDC, CSize inch, int pageWidth, int pageHeight)
     const double scale = std::min(sheetWidth / across, sheetHeight / down);
     return CSize(std::max(1, int(inch.cx * scale)), std::max(1, int(inch.cy * scale)));
 }
+
+// The rows and columns of pages a rectangle of the sheet meets (pages run
+// right from x 0 and down from y 0), and one more all round.
+struct PageSpan
+{
+    int firstRow = 0, lastRow = -1, firstColumn = 0, lastColumn = -1;
+};
+PageSpan PagesMeeting(const CRect& logical, CSize grid, int pageWidth, int pageHeight)
+{
+    const int pw = std::max(1, pageWidth), ph = std::max(1, pageHeight);
+    const auto floorDiv = [](long long v, int d) { return v >= 0 ? v / d : -((-v + d - 1) / d); };
+    const long long left = std::min(logical.left, logical.right), right = std::max(logical.left, logical.right);
+    const long long high = std::max(logical.top, logical.bottom), low = std::min(logical.top, logical.bottom);
+    PageSpan span;
+    span.firstColumn = int(std::max<long long>(0, floorDiv(left, pw) - 1));
+    span.lastColumn = int(std::min<long long>(grid.cx - 1, floorDiv(right, pw) + 1));
+    span.firstRow = int(std::max<long long>(0, floorDiv(-high, ph) - 1));
+    span.lastRow = int(std::min<long long>(grid.cy - 1, floorDiv(-low, ph) + 1));
+    return span;
+}
 } // namespace
 
 // ---- mapping --------------------------------------------------------------------------------------
@@ -336,21 +356,32 @@ void CGraficView::PaintDiagram(CDC* pDC, const CRect& logicalClip)
     DrawPageFrame(pDC);
     const CSize grid = GetPageGrid();
     m_paintPageGrid = grid;
-    for (int n = 1; n <= grid.cx * grid.cy; ++n)
+    if (pDC->IsPrinting())
     {
-        m_currentPage = n;
-        if (pDC->IsPrinting())
+        for (int n = 1; n <= grid.cx * grid.cy; ++n)
         {
+            m_currentPage = n;
             DrawPageFooter(pDC);
-            continue;
         }
-        CPen pen(PS_SOLID, 0, RGB(224, 224, 224));
-        CPen* oldPen = pDC->SelectObject(&pen);
-        const COLORREF oldText = pDC->SetTextColor(RGB(224, 224, 224));
-        DrawPageFooter(pDC);
-        pDC->SelectObject(oldPen);
-        pDC->SetTextColor(oldText);
-        pDC->SetTextColor(0);
+    }
+    else
+    {
+        // Only the footers of the pages the paint shows, and of those around
+        // them (a footer's text may reach past its page): a large diagram
+        // has hundreds of thousands of pages.
+        const PageSpan span = PagesMeeting(logicalClip, grid, doc->GetPageWidth(), doc->GetPageHeight());
+        for (int row = span.firstRow; row <= span.lastRow; ++row)
+            for (int column = span.firstColumn; column <= span.lastColumn; ++column)
+            {
+                m_currentPage = row * grid.cx + column + 1;
+                CPen pen(PS_SOLID, 0, RGB(224, 224, 224));
+                CPen* oldPen = pDC->SelectObject(&pen);
+                const COLORREF oldText = pDC->SetTextColor(RGB(224, 224, 224));
+                DrawPageFooter(pDC);
+                pDC->SelectObject(oldPen);
+                pDC->SetTextColor(oldText);
+                pDC->SetTextColor(0);
+            }
     }
     m_paintPageGrid = CSize(0, 0);
     doc->Draw(pDC, logicalClip);

@@ -226,6 +226,41 @@ TEST_F(PaintingTest, APaintMeasuresTheDiagramOnceForAllItsPageFooters)
     EXPECT_LT(asked, 16) << "the diagram's 64 pages are measured once, not once each";
 }
 
+TEST_F(PaintingTest, APaintDrawsTheFootersOfThePagesItShowsWhereverTheViewStands)
+{
+    // Only the pages the paint shows (and those around them) get a footer
+    // drawn: those in sight must still have theirs, in the middle of the
+    // sheet as at its first page.
+    GrowTo(8, 8);
+    Open(diagram);
+    view->SetZoomPercentage(100.0f);
+    const int pw = PageWidth(), ph = PageHeight();
+    auto footerShown = [&](CPoint at)
+    {
+        for (int d = -2; d <= 2; ++d)
+            if (PixelAt(CPoint(at.x, at.y + d)) == RGB(224, 224, 224))
+                return true;
+        return false;
+    };
+    const struct
+    {
+        const char* what;
+        CPoint centre;
+        CPoint footer;
+    } cases[] = {
+        {"the first page's", CPoint(pw / 2, -ph + 100), CPoint(pw / 2 - 150, -ph + 14)},
+        {"left of four pages' corner", CPoint(4 * pw, -5 * ph), CPoint(4 * pw - 60, -5 * ph + 14)},
+        {"right of four pages' corner", CPoint(4 * pw, -5 * ph), CPoint(4 * pw + 60, -5 * ph + 14)},
+        {"the last page's", CPoint(8 * pw - 300, -8 * ph + 100), CPoint(8 * pw - 300, -8 * ph + 14)},
+    };
+    for (const auto& c : cases)
+    {
+        view->CenterOn(c.centre.x, c.centre.y);
+        AfxPumpMessages();
+        EXPECT_TRUE(footerShown(c.footer)) << c.what;
+    }
+}
+
 TEST_F(PaintingTest, ATwoByTwoPageDiagramPrintsFourPagesRowByRowWithTheirFooters)
 {
     GrowTo(2, 2);

@@ -4,11 +4,10 @@
 // what they cover, and a coarse grid that finds those near a rectangle.
 
 #include "framework/core/WinTypes.h"
+#include "quilma/diagrams/NearIndex.h"
 
-#include <cstdint>
 #include <functional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class CObiectGrafic;
@@ -26,8 +25,6 @@ constexpr int kLineMargin = kGap;
 // border it reads as part of the symbol. Half the gap, so that a line still
 // passes between two symbols placed a gap apart.
 constexpr int kClearance = kGap / 2;
-// The side of a cell of the grid that finds the symbols near a rectangle.
-constexpr int kCell = 256;
 
 // Keeps the shorter way for `r` out of `obstacle`, to its right or below it
 // (y grows upward), each leaving a gap, when shorter than `best` so far.
@@ -87,97 +84,6 @@ struct Symbols
                 extents.push_back(ExtentOf(object));
             }
     }
-};
-
-// Finds the rectangles that may meet a rectangle: each is listed, by its
-// index, in the cells of a coarse grid that it covers.
-class NearIndex
-{
-public:
-    NearIndex() = default;
-    // Which cells over `bounds` hold anything, a bit each: a route across a
-    // large diagram asks for thousands of cells, most of them empty, and an
-    // empty one is then known without a look-up.
-    explicit NearIndex(const CRect& bounds)
-    {
-        CRect b = bounds;
-        b.NormalizeRect();
-        const long long w = (long long)CellOf(b.right) - CellOf(b.left) + 1;
-        const long long h = (long long)CellOf(b.bottom) - CellOf(b.top) + 1;
-        if (w <= 0 || h <= 0 || w * h > kMostMarkedCells)
-            return;
-        m_left = CellOf(b.left);
-        m_top = CellOf(b.top);
-        m_width = int(w);
-        m_height = int(h);
-        m_marked.resize(std::size_t((w * h + 63) / 64));
-    }
-    void Add(int index, const CRect& r)
-    {
-        ForCells(r,
-                 [&](int x, int y)
-                 {
-                     if (InMarks(x, y))
-                     {
-                         const std::size_t bit = MarkOf(x, y);
-                         m_marked[bit / 64] |= std::uint64_t(1) << (bit % 64);
-                     }
-                     m_cells[KeyOf(x, y)].push_back(index);
-                 });
-    }
-    // Calls f once for every index listed near r (`seen` holds, per index,
-    // the stamp of the last look-up that met it).
-    template <class F> void Near(const CRect& r, std::vector<int>& seen, int stamp, F f) const
-    {
-        ForCells(r,
-                 [&](int x, int y)
-                 {
-                     if (InMarks(x, y))
-                     {
-                         const std::size_t bit = MarkOf(x, y);
-                         if ((m_marked[bit / 64] >> (bit % 64) & 1) == 0)
-                             return;
-                     }
-                     auto it = m_cells.find(KeyOf(x, y));
-                     if (it == m_cells.end())
-                         return;
-                     for (int index : it->second)
-                         if (seen[std::size_t(index)] != stamp)
-                         {
-                             seen[std::size_t(index)] = stamp;
-                             f(index);
-                         }
-                 });
-    }
-
-private:
-    // Marks of at most 16 MB.
-    static constexpr long long kMostMarkedCells = 1ll << 27;
-
-    static int CellOf(int v) { return v >= 0 ? v / kCell : -((-v + kCell - 1) / kCell); }
-    static long long KeyOf(int x, int y)
-    {
-        return (static_cast<long long>(x) << 32) ^ static_cast<long long>(static_cast<unsigned>(y));
-    }
-    template <class F> static void ForCells(const CRect& r, F f)
-    {
-        const int x0 = CellOf(r.left), x1 = CellOf(r.right), y0 = CellOf(r.top), y1 = CellOf(r.bottom);
-        for (int x = x0; x <= x1; ++x)
-            for (int y = y0; y <= y1; ++y)
-                f(x, y);
-    }
-    bool InMarks(int x, int y) const
-    {
-        return x >= m_left && y >= m_top && x - m_left < m_width && y - m_top < m_height;
-    }
-    std::size_t MarkOf(int x, int y) const
-    {
-        return std::size_t(x - m_left) * std::size_t(m_height) + std::size_t(y - m_top);
-    }
-
-    int m_left = 0, m_top = 0, m_width = 0, m_height = 0;
-    std::vector<std::uint64_t> m_marked;
-    std::unordered_map<long long, std::vector<int>> m_cells;
 };
 
 NearIndex IndexOf(const Symbols& symbols);

@@ -1,0 +1,84 @@
+// The grid that finds the rectangles near a rectangle.
+#include "quilma/diagrams/NearIndex.h"
+
+namespace placing
+{
+namespace
+{
+// The first set bit at or after `from` in [from, end) of the words, or `end`.
+std::size_t NextSet(const std::uint64_t* words, std::size_t from, std::size_t end)
+{
+    while (from < end)
+    {
+        const std::uint64_t word = words[from / 64] >> (from % 64);
+        if (word != 0)
+            return std::min(end, from + std::size_t(__builtin_ctzll(word)));
+        from = (from / 64 + 1) * 64;
+    }
+    return end;
+}
+} // namespace
+
+NearIndex::NearIndex(const CRect& bounds)
+{
+    CRect b = bounds;
+    b.NormalizeRect();
+    const long long w = (long long)CellOf(b.right) - CellOf(b.left) + 1;
+    const long long h = (long long)CellOf(b.bottom) - CellOf(b.top) + 1;
+    if (w <= 0 || h <= 0 || w * h > kMostMarkedCells)
+        return;
+    m_left = CellOf(b.left);
+    m_top = CellOf(b.top);
+    m_width = int(w);
+    m_height = int(h);
+    m_columnWords = std::size_t((h + 63) / 64);
+    m_rowWords = std::size_t((w + 63) / 64);
+    m_byColumn.resize(m_columnWords * std::size_t(w));
+    m_byRow.resize(m_rowWords * std::size_t(h));
+}
+
+void NearIndex::Add(int index, const CRect& r)
+{
+    const int x0 = CellOf(r.left), x1 = CellOf(r.right), y0 = CellOf(r.top), y1 = CellOf(r.bottom);
+    for (int x = x0; x <= x1; ++x)
+        for (int y = y0; y <= y1; ++y)
+        {
+            if (InMarks(x, y))
+            {
+                const std::size_t column = std::size_t(x - m_left), row = std::size_t(y - m_top);
+                m_byColumn[column * m_columnWords + row / 64] |= std::uint64_t(1) << (row % 64);
+                m_byRow[row * m_rowWords + column / 64] |= std::uint64_t(1) << (column % 64);
+            }
+            else
+                m_addedOutside = true;
+            m_cells[KeyOf(x, y)].push_back(index);
+        }
+}
+
+int NearIndex::NextRowIn(int x, int y, int last) const
+{
+    if (y > last)
+        return y;
+    const std::uint64_t* column = &m_byColumn[std::size_t(x - m_left) * m_columnWords];
+    return m_top + int(NextSet(column, std::size_t(y - m_top), std::size_t(last - m_top) + 1));
+}
+
+int NearIndex::NextColumn(int x, int last, int y0, int y1) const
+{
+    std::size_t from = std::size_t(x - m_left);
+    const std::size_t end = std::size_t(last - m_left) + 1;
+    while (from < end)
+    {
+        // The rows' words side by side, one word of columns at a time.
+        std::uint64_t any = 0;
+        for (int y = y0; y <= y1; ++y)
+            any |= m_byRow[std::size_t(y - m_top) * m_rowWords + from / 64];
+        any >>= from % 64;
+        if (any != 0)
+            return m_left + int(std::min(end, from + std::size_t(__builtin_ctzll(any))));
+        from = (from / 64 + 1) * 64;
+    }
+    return m_left + int(end);
+}
+
+} // namespace placing

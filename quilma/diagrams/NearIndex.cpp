@@ -25,16 +25,19 @@ NearIndex::NearIndex(const CRect& bounds)
     b.NormalizeRect();
     const long long w = (long long)CellOf(b.right) - CellOf(b.left) + 1;
     const long long h = (long long)CellOf(b.bottom) - CellOf(b.top) + 1;
-    if (w <= 0 || h <= 0 || w * h > kMostMarkedCells)
+    if (w <= 0 || h <= 0)
         return;
+    while ((((w - 1) >> m_shift) + 1) * (((h - 1) >> m_shift) + 1) > kMostMarks)
+        ++m_shift;
     m_left = CellOf(b.left);
     m_top = CellOf(b.top);
     m_width = int(w);
     m_height = int(h);
-    m_columnWords = std::size_t((h + 63) / 64);
-    m_rowWords = std::size_t((w + 63) / 64);
-    m_byColumn.resize(m_columnWords * std::size_t(w));
-    m_byRow.resize(m_rowWords * std::size_t(h));
+    const std::size_t columns = std::size_t(((w - 1) >> m_shift) + 1), rows = std::size_t(((h - 1) >> m_shift) + 1);
+    m_columnWords = (rows + 63) / 64;
+    m_rowWords = (columns + 63) / 64;
+    m_byColumn.resize(m_columnWords * columns);
+    m_byRow.resize(m_rowWords * rows);
 }
 
 void NearIndex::Add(int index, const CRect& r)
@@ -45,7 +48,8 @@ void NearIndex::Add(int index, const CRect& r)
         {
             if (InMarks(x, y))
             {
-                const std::size_t column = std::size_t(x - m_left), row = std::size_t(y - m_top);
+                const std::size_t column = std::size_t(x - m_left) >> m_shift;
+                const std::size_t row = std::size_t(y - m_top) >> m_shift;
                 m_byColumn[column * m_columnWords + row / 64] |= std::uint64_t(1) << (row % 64);
                 m_byRow[row * m_rowWords + column / 64] |= std::uint64_t(1) << (column % 64);
             }
@@ -59,26 +63,37 @@ int NearIndex::NextRowIn(int x, int y, int last) const
 {
     if (y > last)
         return y;
-    const std::uint64_t* column = &m_byColumn[std::size_t(x - m_left) * m_columnWords];
-    return m_top + int(NextSet(column, std::size_t(y - m_top), std::size_t(last - m_top) + 1));
+    const std::uint64_t* column = &m_byColumn[(std::size_t(x - m_left) >> m_shift) * m_columnWords];
+    const std::size_t from = std::size_t(y - m_top) >> m_shift, end = (std::size_t(last - m_top) >> m_shift) + 1;
+    const std::size_t found = NextSet(column, from, end);
+    if (found == end)
+        return last + 1;
+    return found == from ? y : m_top + int(found << m_shift);
 }
 
 int NearIndex::NextColumn(int x, int last, int y0, int y1) const
 {
-    std::size_t from = std::size_t(x - m_left);
-    const std::size_t end = std::size_t(last - m_left) + 1;
-    while (from < end)
+    if (x > last)
+        return x;
+    const std::size_t first = std::size_t(x - m_left) >> m_shift, end = (std::size_t(last - m_left) >> m_shift) + 1;
+    const std::size_t row0 = std::size_t(y0 - m_top) >> m_shift, row1 = std::size_t(y1 - m_top) >> m_shift;
+    for (std::size_t from = first; from < end;)
     {
         // The rows' words side by side, one word of columns at a time.
         std::uint64_t any = 0;
-        for (int y = y0; y <= y1; ++y)
-            any |= m_byRow[std::size_t(y - m_top) * m_rowWords + from / 64];
+        for (std::size_t row = row0; row <= row1; ++row)
+            any |= m_byRow[row * m_rowWords + from / 64];
         any >>= from % 64;
         if (any != 0)
-            return m_left + int(std::min(end, from + std::size_t(__builtin_ctzll(any))));
+        {
+            const std::size_t found = from + std::size_t(__builtin_ctzll(any));
+            if (found >= end)
+                break;
+            return found == first ? x : m_left + int(found << m_shift);
+        }
         from = (from / 64 + 1) * 64;
     }
-    return m_left + int(end);
+    return last + 1;
 }
 
 } // namespace placing

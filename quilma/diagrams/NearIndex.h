@@ -19,9 +19,10 @@ class NearIndex
 {
 public:
     NearIndex() = default;
-    // Which cells over `bounds` hold anything, a bit each, by rows and by
-    // columns: a route across a large diagram asks for thousands of cells,
-    // most of them empty, and passes those a word of bits at a time.
+    // Which cells over `bounds` hold anything, a bit each (or, over a very
+    // large sheet, a bit per square of cells), by rows and by columns: a
+    // route across a large diagram asks for thousands of cells, most of them
+    // empty, and passes those a word of bits at a time.
     explicit NearIndex(const CRect& bounds);
 
     void Add(int index, const CRect& r);
@@ -74,8 +75,8 @@ public:
     }
 
 private:
-    // Marks of at most 16 MB each way.
-    static constexpr long long kMostMarkedCells = 1ll << 27;
+    // Marks of at most 8 MB each way.
+    static constexpr long long kMostMarks = 1ll << 26;
     // The rows a look-up along them takes together.
     static constexpr int kFewLines = 4;
 
@@ -88,11 +89,11 @@ private:
     {
         return x >= m_left && y >= m_top && x - m_left < m_width && y - m_top < m_height;
     }
-    // Only within the marks.
+    // Whether the square of cells x, y lies in may hold anything; only within the marks.
     bool Marked(int x, int y) const
     {
-        const std::size_t row = std::size_t(y - m_top);
-        return (m_byColumn[std::size_t(x - m_left) * m_columnWords + row / 64] >> (row % 64) & 1) != 0;
+        const std::size_t row = std::size_t(y - m_top) >> m_shift;
+        return (m_byColumn[(std::size_t(x - m_left) >> m_shift) * m_columnWords + row / 64] >> (row % 64) & 1) != 0;
     }
     // The first marked row at or after y (up to `last`) in column x; past
     // `last` when none is.
@@ -101,7 +102,8 @@ private:
     // [y0, y1]; past `last` when none is.
     int NextColumn(int x, int last, int y0, int y1) const;
 
-    int m_left = 0, m_top = 0, m_width = 0, m_height = 0;
+    int m_left = 0, m_top = 0, m_width = 0, m_height = 0;   // the cells marked
+    int m_shift = 0;   // a mark's square is 1 << m_shift cells a side
     std::size_t m_columnWords = 0, m_rowWords = 0;   // words of one column's marks, one row's
     std::vector<std::uint64_t> m_byColumn, m_byRow;
     bool m_addedOutside = false;

@@ -1,7 +1,8 @@
 // The grid that finds the rectangles near a rectangle answers the same, in
 // the same order, whether or not it marks the cells over given bounds:
 // rectangles inside them, across their edges and far outside, long thin
-// look-ups across the whole diagram, and bounds too large to be marked.
+// look-ups across the whole diagram, and bounds so large that each mark
+// stands for a square of cells.
 
 #include "quilma/diagrams/NearIndex.h"
 
@@ -52,7 +53,8 @@ TEST(NearIndex, MarkedCellsAnswerAsTheUnmarkedGridInTheSameOrder)
         {"bounds over every rectangle but the far ones", far, all},
         {"bounds over a part, rectangles across their edges", near, CRect(5000, -40000, 20000, -1000)},
         {"bounds over nothing", far, CRect(900000, 900000, 901000, 901000)},
-        {"bounds too large to mark", far, CRect(-2000000000, -2000000000, 2000000000, 2000000000)},
+        {"bounds so large that a mark stands for a square of cells", far,
+         CRect(-2000000000, -2000000000, 2000000000, 2000000000)},
         {"empty bounds", near, CRect()},
     };
     std::vector<CRect> queries = {

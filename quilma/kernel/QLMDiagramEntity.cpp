@@ -8,6 +8,7 @@
 #include "quilma/kernel/QLMModule.h"
 #include "quilma/kernel/QLMObjectScenario.h"
 #include "quilma/kernel/QLMProject.h"
+#include "quilma/kernel/RelationChanges.h"
 #include "quilma/kernel/RelationIndex.h"
 
 #include <algorithm>
@@ -50,7 +51,7 @@ void QLMDiagramEntity::RemoveRelation(QLMRelation* relation)
         m_relationIndex->Invalidate();
 }
 
-const RelationIndex& QLMDiagramEntity::GetRelationIndex()
+RelationIndex& QLMDiagramEntity::UpdatedRelationIndex()
 {
     if (!m_relationIndex)
         m_relationIndex = std::make_unique<RelationIndex>();
@@ -58,14 +59,26 @@ const RelationIndex& QLMDiagramEntity::GetRelationIndex()
     return *m_relationIndex;
 }
 
+const RelationIndex& QLMDiagramEntity::GetRelationIndex()
+{
+    return UpdatedRelationIndex();
+}
+
+std::vector<QLMRelation*> QLMDiagramEntity::GetGeneralisationsFromSelf()
+{
+    return UpdatedRelationIndex().GeneralisationsFrom(GetRelations(), this);
+}
+
 QLMRelation* QLMDiagramEntity::FindRelationByName(const CString& name)
 {
-    return OwnedList::FindByName(m_relations, name);
+    return UpdatedRelationIndex().FirstNamed(GetRelations(), name);
 }
 
 QLMRelationArray* QLMDiagramEntity::FindRelationsByName(const CString& name)
 {
-    return OwnedList::FindAllByName(m_relations, name);
+    auto* found = new QLMRelationArray;
+    UpdatedRelationIndex().AppendNamed(GetRelations(), name, *found);
+    return found;
 }
 
 void QLMDiagramEntity::Copy(QLMDiagramEntity& other)
@@ -119,6 +132,25 @@ QLMDiagramEntity* QLMDiagramEntity::ReadDiagramEntity(CArchive& ar)
 QLMRelation::QLMRelation(const CString& name, const CString& description, QLMProjectEntity* owner)
     : QLMDiagramEntity(name, description, owner)
 {
+    // An index may still hold a relation freed at this address.
+    RelationChanges::Noted(this);
+}
+
+void QLMRelation::NameWritten()
+{
+    RelationChanges::Noted(this);
+}
+
+void QLMRelation::SetSource(QLMDiagramEntity* source)
+{
+    m_source = source;
+    RelationChanges::Noted(this);
+}
+
+void QLMRelation::SetTarget(QLMDiagramEntity* target)
+{
+    m_target = target;
+    RelationChanges::Noted(this);
 }
 
 CString QLMRelation::GetClassName()
@@ -142,6 +174,7 @@ void QLMRelation::Serialize(CArchive& ar)
     }
     m_source = ReadDiagramEntity(ar);
     m_target = ReadDiagramEntity(ar);
+    RelationChanges::Noted(this);
 }
 
 BOOL QLMRelation::Rename(const CString& name)

@@ -5,6 +5,7 @@
 #include "quilma/kernel/QLMProjectEntity.h"
 
 #include <memory>
+#include <vector>
 
 class QLMClass;
 class QLMInheritableType;
@@ -44,8 +45,13 @@ public:
     // The generalisations and associations among GetRelations(), as the list
     // stands now (see RelationIndex).
     const RelationIndex& GetRelationIndex();
+    // The generalisations among GetRelations() whose source is this entity,
+    // in list order.
+    std::vector<QLMRelation*> GetGeneralisationsFromSelf();
 
 private:
+    RelationIndex& UpdatedRelationIndex();
+
     QLMRelationArray m_relations;
     std::unique_ptr<RelationIndex> m_relationIndex;
 };
@@ -64,9 +70,9 @@ public:
     BOOL Rename(const CString& name) override;
     bool Accept(Visitor* visitor) override;
 
-    virtual void SetSource(QLMDiagramEntity* source) { m_source = source; }
+    virtual void SetSource(QLMDiagramEntity* source);
     virtual QLMDiagramEntity* GetSource() { return m_source; }
-    virtual void SetTarget(QLMDiagramEntity* target) { m_target = target; }
+    virtual void SetTarget(QLMDiagramEntity* target);
     virtual QLMDiagramEntity* GetTarget() { return m_target; }
     // Code-generation hooks: associations fill the first three; the others
     // write nothing for every relation class.
@@ -81,6 +87,9 @@ public:
     virtual CString MakeDefaultName();
 
     static QLMRelation* ReadRelation(CArchive& ar);
+
+protected:
+    void NameWritten() override;
 
 private:
     QLMDiagramEntity* m_source = nullptr;

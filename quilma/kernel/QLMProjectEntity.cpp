@@ -281,6 +281,7 @@ void QLMProjectEntity::Serialize(CArchive& ar)
     LONG flag = 0;
     ar >> m_name;
     NamedListIndexNames::Changed();
+    NameWritten();
     ar >> m_description;
     m_owner = ReadEntity(ar);
     ar >> id;
@@ -336,6 +337,7 @@ void QLMProjectEntity::AssignFrom(QLMProjectEntity& other)
     m_owner = other.m_owner;
     m_name = other.m_name;
     NamedListIndexNames::Changed();
+    NameWritten();
     m_description = other.m_description;
     m_libraryFlag = other.m_libraryFlag;
     m_hasProperties = other.m_hasProperties;

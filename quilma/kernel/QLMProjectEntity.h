@@ -86,7 +86,11 @@ public:
     virtual QLMKERNELID GetId() { return m_id; }
     virtual void SetOwner(QLMProjectEntity* owner) { m_owner = owner; }
     virtual QLMProjectEntity* GetOwner() { return m_owner; }
-    virtual void SetName(const CString& name) { m_name = name; }
+    virtual void SetName(const CString& name)
+    {
+        m_name = name;
+        NameWritten();
+    }
     virtual CString GetName() { return m_name; }
     virtual void SetDescription(const CString& description) { m_description = description; }
     virtual CString GetDescription() { return m_description; }
@@ -179,6 +183,8 @@ private:
 protected:
     // The owner as stored, whatever GetOwner answers in a subclass.
     QLMProjectEntity* GetStoredOwner() const { return m_owner; }
+    // After the stored name was set, copied or read.
+    virtual void NameWritten() {}
 
 public:
     // Where the registry lists the entity: places grow along its identifier

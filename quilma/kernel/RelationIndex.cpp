@@ -2,6 +2,7 @@
 
 #include "quilma/kernel/QLMAssociation.h"
 #include "quilma/kernel/QLMInheritance.h"
+#include "quilma/kernel/RelationChanges.h"
 
 #include <algorithm>
 
@@ -34,6 +35,8 @@ void RelationIndex::Appended(const QLMRelationArray& relations)
     }
     m_list.push_back(relations[size - 1]);
     File(relations[size - 1]);
+    if (m_keysMade)
+        m_keys.File(relations[size - 1], size - 1);
 }
 
 void RelationIndex::Update(const QLMRelationArray& relations)
@@ -47,4 +50,71 @@ void RelationIndex::Update(const QLMRelationArray& relations)
     for (QLMRelation* relation : m_list)
         File(relation);
     m_made = true;
+    m_keysMade = false;
+}
+
+bool RelationIndex::Keyed()
+{
+    if (int(m_list.size()) < kKeyedFrom)
+        return false;
+    const unsigned long long latest = RelationChanges::Latest();
+    if (m_keysMade && m_keysSeen != latest &&
+        !RelationChanges::Since(m_keysSeen, [this](QLMRelation* relation) { m_keys.Refile(relation); }))
+        m_keysMade = false;
+    if (!m_keysMade)
+    {
+        m_keys.Clear();
+        for (int i = 0; i < int(m_list.size()); ++i)
+            m_keys.File(m_list[i], i);
+        m_keysMade = true;
+    }
+    m_keysSeen = latest;
+    return true;
+}
+
+QLMRelation* RelationIndex::FirstNamed(const QLMRelationArray& relations, const CString& name)
+{
+    Update(relations);
+    if (!Keyed())
+    {
+        for (QLMRelation* relation : m_list)
+            if (relation != nullptr && relation->GetName() == name)
+                return relation;
+        return nullptr;
+    }
+    const std::set<int>* places = m_keys.Named(name);
+    return places != nullptr ? m_list[*places->begin()] : nullptr;
+}
+
+void RelationIndex::AppendNamed(const QLMRelationArray& relations, const CString& name, QLMRelationArray& out)
+{
+    Update(relations);
+    if (!Keyed())
+    {
+        for (QLMRelation* relation : m_list)
+            if (relation != nullptr && relation->GetName() == name)
+                out.Add(relation);
+        return;
+    }
+    if (const std::set<int>* places = m_keys.Named(name))
+        for (int place : *places)
+            out.Add(m_list[place]);
+}
+
+std::vector<QLMRelation*> RelationIndex::GeneralisationsFrom(const QLMRelationArray& relations,
+                                                             const QLMDiagramEntity* source)
+{
+    Update(relations);
+    std::vector<QLMRelation*> from;
+    if (!Keyed())
+    {
+        for (QLMRelation* relation : m_generalisations)
+            if (relation->GetSource() == source)
+                from.push_back(relation);
+        return from;
+    }
+    if (const std::set<int>* places = m_keys.GeneralisationsFrom(source))
+        for (int place : *places)
+            from.push_back(m_list[place]);
+    return from;
 }

@@ -105,13 +105,11 @@ QLMInheritableTypeArray* QLMInheritableType::GetSelfAndAncestors()
 {
     auto* types = new QLMInheritableTypeArray;
     types->Add(this);
-    QLMRelationArray& relations = GetRelations();
-    for (int i = 0; i < int(relations.GetSize()); ++i)
+    // Only the generalisations from this type: a much-used base lists every
+    // class derived from it.
+    for (QLMRelation* relation : GetGeneralisationsFromSelf())
     {
-        // The source first: a much-used base lists every class derived from
-        // it, and the kind's name is a text made for each question.
-        QLMRelation* relation = relations[i];
-        if (relation->GetSource() != this || relation->GetClassName() != "QLMInheritance")
+        if (relation->GetClassName() != "QLMInheritance")
             continue;
         auto* base = dynamic_cast<QLMInheritableType*>(relation->GetTarget());
         if (base == nullptr)

@@ -108,8 +108,11 @@ std::vector<QLMRelation*> RelationIndex::GeneralisationsFrom(const QLMRelationAr
     std::vector<QLMRelation*> from;
     if (!Keyed())
     {
-        for (QLMRelation* relation : m_generalisations)
-            if (relation->GetSource() == source)
+        // Each relation's kind asked now, as the keys do after a relation
+        // was made at a freed one's address.
+        for (QLMRelation* relation : m_list)
+            if (relation != nullptr && relation->IsKindOf(RUNTIME_CLASS(QLMInheritance)) &&
+                relation->GetSource() == source)
                 from.push_back(relation);
         return from;
     }

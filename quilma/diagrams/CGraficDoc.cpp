@@ -230,7 +230,10 @@ void CGraficDoc::AddObject(CObiectGrafic* object)
 {
     if (object == nullptr)
         return;
-    ForgetSymbolIndex();
+    // At the end of the list: an index made already takes it at its place
+    // (an import adds symbols by the ten thousand, each then looked for).
+    if (m_symbolIndexValid)
+        m_symbolIndex[object->GetEntityId()].emplace_back(int(m_objects.size()), object);
     m_objects.push_back(object);
     object->SetDocument(this);
     SetModifiedFlag(TRUE);

@@ -72,6 +72,44 @@ TEST_F(DiagramTest, MoveObjectIndexPutsTheObjectJustAfterTheTarget)
     EXPECT_EQ(doc.GetObjectArray(), before);
 }
 
+TEST_F(DiagramTest, TheSymbolsOfAnEntityAreFoundAsTheObjectListHoldsThemThroughEveryChange)
+{
+    CUseCaseDiagDoc doc;
+    std::vector<CNod*> made;
+    auto add = [&](QLMKERNELID id)
+    {
+        made.push_back(NodeAt(doc, int(made.size()), -10, int(made.size()) + 10, 0));
+        made.back()->SetEntityId(id);
+    };
+    auto check = [&](const char* step)
+    {
+        for (QLMKERNELID id = 0; id <= 5; ++id)
+        {
+            std::vector<CObiectGrafic*> listed;
+            for (CObiectGrafic* object : doc.GetObjectArray())
+                if (object->GetEntityId() == id)
+                    listed.push_back(object);
+            EXPECT_EQ(doc.SymbolsOfEntity(id), listed) << step << ", entity " << id;
+            EXPECT_EQ(doc.FindSymbolOf(id), listed.empty() ? nullptr : listed.front()) << step << ", entity " << id;
+        }
+    };
+    for (QLMKERNELID id : {1, 2, 1, 3})
+        add(id);
+    check("added before any question");
+    for (QLMKERNELID id : {2, 4, 1})
+        add(id);
+    check("added after a question");
+    made[1]->SetEntityId(5);
+    check("an entity set on a symbol in the list");
+    doc.MoveObjectIndex(6, 0);
+    add(3);
+    check("moved, then one more added");
+    doc.RemoveObject(made[2]);
+    delete made[2];
+    add(1);
+    check("removed, then one more added");
+}
+
 TEST_F(DiagramTest, AddObjectsInRowsStartsTheSecondRowAfterSevenSymbols)
 {
     CUseCaseDiagDoc doc;

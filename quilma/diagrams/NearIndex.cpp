@@ -27,13 +27,15 @@ NearIndex::NearIndex(const CRect& bounds)
     const long long h = (long long)CellOf(b.bottom) - CellOf(b.top) + 1;
     if (w <= 0 || h <= 0)
         return;
-    while ((((w - 1) >> m_shift) + 1) * (((h - 1) >> m_shift) + 1) > kMostMarks)
+    // The marks along a side of that many cells.
+    const auto marksAlong = [this](long long cells) { return ((cells - 1) >> m_shift) + 1; };
+    while (marksAlong(w) * marksAlong(h) > kMostMarks)
         ++m_shift;
     m_left = CellOf(b.left);
     m_top = CellOf(b.top);
     m_width = int(w);
     m_height = int(h);
-    const std::size_t columns = std::size_t(((w - 1) >> m_shift) + 1), rows = std::size_t(((h - 1) >> m_shift) + 1);
+    const std::size_t columns = std::size_t(marksAlong(w)), rows = std::size_t(marksAlong(h));
     m_columnWords = (rows + 63) / 64;
     m_rowWords = (columns + 63) / 64;
     m_byColumn.resize(m_columnWords * columns);
@@ -48,8 +50,7 @@ void NearIndex::Add(int index, const CRect& r)
         {
             if (InMarks(x, y))
             {
-                const std::size_t column = std::size_t(x - m_left) >> m_shift;
-                const std::size_t row = std::size_t(y - m_top) >> m_shift;
+                const std::size_t column = MarkColumn(x), row = MarkRow(y);
                 m_byColumn[column * m_columnWords + row / 64] |= std::uint64_t(1) << (row % 64);
                 m_byRow[row * m_rowWords + column / 64] |= std::uint64_t(1) << (column % 64);
             }
@@ -63,8 +64,8 @@ int NearIndex::NextRowIn(int x, int y, int last) const
 {
     if (y > last)
         return y;
-    const std::uint64_t* column = &m_byColumn[(std::size_t(x - m_left) >> m_shift) * m_columnWords];
-    const std::size_t from = std::size_t(y - m_top) >> m_shift, end = (std::size_t(last - m_top) >> m_shift) + 1;
+    const std::uint64_t* column = &m_byColumn[MarkColumn(x) * m_columnWords];
+    const std::size_t from = MarkRow(y), end = MarkRow(last) + 1;
     const std::size_t found = NextSet(column, from, end);
     if (found == end)
         return last + 1;
@@ -75,8 +76,8 @@ int NearIndex::NextColumn(int x, int last, int y0, int y1) const
 {
     if (x > last)
         return x;
-    const std::size_t first = std::size_t(x - m_left) >> m_shift, end = (std::size_t(last - m_left) >> m_shift) + 1;
-    const std::size_t row0 = std::size_t(y0 - m_top) >> m_shift, row1 = std::size_t(y1 - m_top) >> m_shift;
+    const std::size_t first = MarkColumn(x), end = MarkColumn(last) + 1;
+    const std::size_t row0 = MarkRow(y0), row1 = MarkRow(y1);
     for (std::size_t from = first; from < end;)
     {
         // The rows' words side by side, one word of columns at a time.

@@ -92,9 +92,12 @@ private:
     // Whether the square of cells x, y lies in may hold anything; only within the marks.
     bool Marked(int x, int y) const
     {
-        const std::size_t row = std::size_t(y - m_top) >> m_shift;
-        return (m_byColumn[(std::size_t(x - m_left) >> m_shift) * m_columnWords + row / 64] >> (row % 64) & 1) != 0;
+        const std::size_t row = MarkRow(y);
+        return (m_byColumn[MarkColumn(x) * m_columnWords + row / 64] >> (row % 64) & 1) != 0;
     }
+    // The column and the row of the marks that cell x, y falls in; only within the marks.
+    std::size_t MarkColumn(int x) const { return std::size_t(x - m_left) >> m_shift; }
+    std::size_t MarkRow(int y) const { return std::size_t(y - m_top) >> m_shift; }
     // The first marked row at or after y (up to `last`) in column x; past
     // `last` when none is.
     int NextRowIn(int x, int y, int last) const;

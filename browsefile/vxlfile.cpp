@@ -1,4 +1,6 @@
-// Reading and writing browse files: header, packed and plain records, payloads.
+// Reading and writing browse files: header, packed and plain records, payloads;
+// and the same records handed over in memory, without their bytes.
+#include "browsefile/vxlhandoff.h"
 #include "browsefile/vxlpriv.h"
 #include "browsefile/vxlseams.h"
 #include "browsefile/vxlstream.h"
@@ -328,7 +330,11 @@ void VxlNode::ReadBase(std::istream& in)
         read(SECOND_TEXT);
     if ((m_kind & VXL_KIND_POSITION) && (m_flags & VXL_F_INPROJECT))
         m_inProject = ReadU8(in);
+    KeepBaseTexts(texts, present);
+}
 
+void VxlNode::KeepBaseTexts(const std::string_view (&texts)[BASE_TEXTS], bool (&present)[BASE_TEXTS])
+{
     if ((m_kind & VXL_KIND_POSITION) && (VxlOptions & VXL_O_NOPOSITIONS)) {
         m_line = 0;
         DropPath(m_file);
@@ -773,4 +779,221 @@ void VxlNode::WriteMarkedFile(const char* path)
 void VxlNode::WriteFile(const char* path)
 {
     WriteToFile(path, [this](std::ostream& out) { WriteStream(out); });
+}
+
+// ---------------------------------------------------------------------------
+// Hand-off in memory
+
+namespace {
+
+size_t PackedSize(const char* text)
+{
+    return 2 + (text != nullptr ? std::strlen(text) : 0);
+}
+
+// The node classes whose records hold the base fields and, for a member, its
+// access, and nothing else: the kinds a front end hands over.
+bool HandsBaseOnly(uint32_t kind)
+{
+    return kind == VXL_K_NAMESPACE || kind == VXL_K_CLASS || kind == VXL_K_ATTRIBUTE || kind == VXL_K_METHOD ||
+           kind == VXL_K_ALIAS;
+}
+
+bool HasAccess(uint32_t kind)
+{
+    return kind == VXL_K_ATTRIBUTE || kind == VXL_K_METHOD || kind == VXL_K_ALIAS;
+}
+
+bool Present(const char* text)
+{
+    return text != nullptr && text[0] != 0;
+}
+
+} // namespace
+
+bool VxlHandOver(VxlNode* node, const VxlEntityReceiver& receiver, uint32_t depth)
+{
+    VxlCheckAllocation();
+    const uint32_t kind = node->m_kind;
+    uint8_t* const access = node->AccessField();
+    if (!HandsBaseOnly(kind) || HasAccess(kind) != (access != nullptr))
+        throw VXL_E_WRITE;
+    // The flags as WriteBase writes them, and the node changed as it changes it.
+    uint32_t& flags = node->m_flags;
+    flags |= VXL_F_PACKED;
+    if (node->m_comment != nullptr && node->m_comment[0] == 0)
+        node->DropText(node->m_comment);
+    if (node->m_comment != nullptr)
+        flags |= VXL_F_COMMENT;
+    else
+        flags &= ~VXL_F_COMMENT;
+    if (VxlOptions & VXL_O_NOEXTENDED)
+        flags &= ~VXL_F_EXTENDED;
+    flags &= 0xFF;
+    if (flags & VXL_F_EXTENDED)
+        throw VXL_E_WRITE;   // its record would hold more than the base fields
+
+    VxlHandedEntity e{};
+    std::memcpy(e.tag, node->m_tag, 3);
+    e.flags = flags;
+    e.depth = depth;
+    e.attribute = access != nullptr ? *access : -1;
+    // The record's size as WriteRecord counts it: tag, flags, length, payload.
+    size_t size = 4 + 4 + 2 + PackedSize(node->m_name);
+    e.name = node->m_name;
+    if (kind & VXL_KIND_SECONDNAME) {
+        e.secondName = node->m_secondName;
+        size += PackedSize(e.secondName);
+    }
+    if (kind & VXL_KIND_POSITION) {
+        e.line = node->m_line;
+        e.file = node->m_file;
+        size += 4 + PackedSize(e.file);
+        if (flags & VXL_F_RELPATH) {
+            e.relativePath = node->m_relativePath;
+            size += PackedSize(e.relativePath);
+        }
+        if (flags & VXL_F_INPROJECT) {
+            e.inProject = static_cast<uint8_t>(node->m_inProject);
+            size += 1;
+        }
+    }
+    if (node->m_comment != nullptr) {
+        e.comment = node->m_comment;
+        size += PackedSize(e.comment);
+    }
+    if (kind & VXL_KIND_FIRSTTEXT) {
+        e.firstText = node->m_firstText;
+        size += PackedSize(e.firstText);
+    }
+    if (kind & VXL_KIND_SECONDTEXT) {
+        e.secondText = node->m_secondText;
+        size += PackedSize(e.secondText);
+    }
+    if (access != nullptr)
+        size += 1;
+    flags |= VXL_F_CONTENT;
+    if (size < 5 || size > VXL_MAX_RECORD)
+        throw VXL_E_WRITE;
+    if (receiver.take(receiver.context, &e) == 0)
+        return false;
+    if (flags & VXL_F_CHILDREN) {
+        for (VxlNode* child = node->m_pFirstChild; child != nullptr; child = child->m_pNextSibling) {
+            if (!(VxlOptions & VXL_O_ALLCHILDREN) && !child->IsMarked())
+                continue;
+            child->ClearMark();
+            if (!VxlHandOver(child, receiver, depth + 1))
+                return false;
+        }
+    }
+    return true;
+}
+
+struct VxlHandedTree::Reading {
+    KnownFileScope knownFile;
+};
+
+VxlHandedTree::VxlHandedTree(VxlReadWatch* watch)
+    : m_reading(std::make_unique<Reading>()), m_root(std::make_unique<VxlNode>()), m_watch(watch)
+{
+    m_open.push_back(m_root.get());
+}
+
+VxlHandedTree::~VxlHandedTree() = default;
+
+VxlEntityReceiver VxlHandedTree::Receiver()
+{
+    return VxlEntityReceiver{this, &VxlHandedTree::TakeFrom};
+}
+
+int VxlHandedTree::TakeFrom(void* context, const VxlHandedEntity* entity)
+{
+    auto* tree = static_cast<VxlHandedTree*>(context);
+    return tree != nullptr && entity != nullptr ? tree->Take(*entity) : 0;
+}
+
+int VxlHandedTree::Take(const VxlHandedEntity& entity)
+{
+    if (m_damaged || m_stopped)
+        return 0;
+    try {
+        Guarded([&] { Build(entity); });
+    } catch (const VxlReadStopped&) {
+        m_stopped = true;
+    } catch (...) {
+        m_damaged = true;
+    }
+    if (m_damaged || m_stopped) {
+        m_root.reset();
+        m_open.clear();
+        return 0;
+    }
+    return 1;
+}
+
+void VxlHandedTree::Build(const VxlHandedEntity& e)
+{
+    // What ReadRecordAt checks of a record and its place.
+    if (e.depth >= m_open.size() || e.depth > uint32_t(VXL_MAX_DEPTH) || e.tag[0] == 0)
+        throw VXL_E_RECORD;
+    const char tag[4] = {e.tag[0], e.tag[1], e.tag[2], 0};
+    std::unique_ptr<VxlNode> node(CreateNodeForTag(tag));
+    uint32_t flags = e.flags;
+    if (!(flags & VXL_F_PACKED) || !HandsBaseOnly(node->m_kind))
+        throw VXL_E_RECORD;
+    if (VxlOptions & VXL_O_NOEXTENDED)
+        flags &= ~VXL_F_EXTENDED;
+    if (flags & VXL_F_EXTENDED)
+        throw VXL_E_RECORD;
+    uint8_t* const access = node->AccessField();
+    if (HasAccess(node->m_kind) != (access != nullptr) || (access != nullptr && e.attribute < 0))
+        throw VXL_E_RECORD;
+    node->m_flags = flags;
+
+    // The base payload, as ReadBase reads it from a record.
+    node->BeginRead();
+    std::string_view texts[BASE_TEXTS];
+    bool present[BASE_TEXTS] = {};
+    auto put = [&](BaseText which, const char* text) {
+        present[which] = Present(text);
+        if (present[which])
+            texts[which] = text;
+    };
+    const uint32_t kind = node->m_kind;
+    put(NAME, e.name);
+    if (kind & VXL_KIND_SECONDNAME)
+        put(SECOND_NAME, e.secondName);
+    if (kind & VXL_KIND_POSITION) {
+        node->m_line = e.line;
+        if (Present(e.file))
+            node->m_file = ShareRecordPath(e.file);
+        if (flags & VXL_F_RELPATH)
+            put(RELATIVE_PATH, e.relativePath);
+    }
+    if (flags & VXL_F_COMMENT)
+        put(COMMENT, e.comment);
+    if (kind & VXL_KIND_FIRSTTEXT)
+        put(FIRST_TEXT, e.firstText);
+    if (kind & VXL_KIND_SECONDTEXT)
+        put(SECOND_TEXT, e.secondText);
+    if ((kind & VXL_KIND_POSITION) && (flags & VXL_F_INPROJECT))
+        node->m_inProject = e.inProject;
+    node->KeepBaseTexts(texts, present);
+    if (access != nullptr)
+        *access = static_cast<uint8_t>(e.attribute);
+
+    // Counted and watched as a read counts and watches its records.
+    if (++m_entities % VXL_READ_CHECK == 0 && m_watch != nullptr && !m_watch->Continue(m_entities))
+        throw VxlReadStopped{};
+    VxlNode* parent = m_open[e.depth];
+    m_open.resize(e.depth + 1);
+    VxlNode* added = parent->AppendChild(node.release());
+    if (flags & VXL_F_CHILDREN)
+        m_open.push_back(added);
+}
+
+std::unique_ptr<VxlNode> VxlHandedTree::TakeRoot()
+{
+    m_open.clear();
+    return std::move(m_root);
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 
 class VxlRecordReader;
+struct VxlEntityReceiver;
 
 // Error codes thrown by value from the file operations.
 enum EVexalorException : int {
@@ -99,6 +100,9 @@ public:
     virtual void Read(std::istream& in);
     // Writes the flags word, a length placeholder and the payload.
     virtual void Write(std::ostream& out);
+    // The member's access that a record of the class holds after the base
+    // payload; null for a class whose record holds none.
+    virtual uint8_t* AccessField() { return nullptr; }
 
     // Tree links.
     VxlNode* AppendChild(VxlNode* child);
@@ -200,6 +204,14 @@ protected:
     // The base payload, shared by every class's Read and Write.
     void ReadBase(std::istream& in);
     void WriteBase(std::ostream& out);
+    // What a read of the base payload does with its texts once it has them
+    // (name, second name, relative path, comment, first and second text; the
+    // line, the file and the project mark already set): the options, the
+    // relative path's test, the one block. Shared by a record's read and an
+    // entity handed over in memory (VxlHandedTree).
+    void KeepBaseTexts(const std::string_view (&texts)[6], bool (&present)[6]);
+    friend class VxlHandedTree;
+    friend bool VxlHandOver(VxlNode* node, const VxlEntityReceiver& receiver, uint32_t depth);
     // Refuses a node that already holds content, then marks it as read.
     void BeginRead();
     // Frees a field's text and leaves the field absent; a text of the block
@@ -226,6 +238,7 @@ public:
     VxlAttribute();
     void Read(std::istream& in) override;
     void Write(std::ostream& out) override;
+    uint8_t* AccessField() override { return &m_attribute; }
     uint8_t GetAttribute() const { return m_attribute; }
     void SetAttribute(uint8_t value) { m_attribute = value; }
 

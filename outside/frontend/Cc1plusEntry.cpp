@@ -48,6 +48,13 @@ TOOL_EXPORT void set_input_file(const char* path) { FrontEndState::Get().SetInpu
 TOOL_EXPORT void set_output_file(const char* path) { FrontEndState::Get().SetOutputFile(path); }
 TOOL_EXPORT void set_error_file(const char* path) { FrontEndState::Get().SetErrorFile(path); }
 
+// An analyser in this process takes the results from now on through the
+// receiver, instead of reading them from their files; null: files again.
+TOOL_EXPORT void set_result_receiver(const VxlEntityReceiver* receiver)
+{
+    FrontEndState::Get().SetReceiver(receiver);
+}
+
 TOOL_EXPORT unsigned get_lineno(void) { return FrontEndState::Get().GetLine(); }
 
 TOOL_EXPORT void get_input_filename(char* buffer, int size) { FrontEndState::Get().CopyFileName(buffer, size); }

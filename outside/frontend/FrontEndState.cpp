@@ -41,6 +41,18 @@ std::string FrontEndState::GetErrorFile() const
     return m_error;
 }
 
+void FrontEndState::SetReceiver(const VxlEntityReceiver* receiver)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_receiver = receiver != nullptr ? *receiver : VxlEntityReceiver{nullptr, nullptr};
+}
+
+VxlEntityReceiver FrontEndState::GetReceiver() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_receiver;
+}
+
 void FrontEndState::Publish(const std::string& file, unsigned line)
 {
     std::lock_guard<std::mutex> lock(m_lock);

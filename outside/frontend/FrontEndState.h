@@ -2,6 +2,8 @@
 // the position it publishes while it works, and the request to stop.
 #pragma once
 
+#include "browsefile/vxlhandoff.h"
+
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -18,6 +20,10 @@ public:
     void SetErrorFile(const char* path);
     std::string GetOutputFile() const;
     std::string GetErrorFile() const;
+    // The receiver an analyser of this process takes results with, instead
+    // of their files (set_result_receiver); its taker is null for none.
+    void SetReceiver(const VxlEntityReceiver* receiver);
+    VxlEntityReceiver GetReceiver() const;
 
     // Position of the file being read; read from another thread.
     void Publish(const std::string& file, unsigned line);
@@ -54,6 +60,7 @@ private:
     FrontEndState() = default;
     mutable std::mutex m_lock;
     std::string m_input, m_output, m_error, m_file;
+    VxlEntityReceiver m_receiver{nullptr, nullptr};
     std::atomic<unsigned> m_line{0};
     std::atomic<bool> m_positionWanted{false};
     std::atomic<bool> m_abort{false};

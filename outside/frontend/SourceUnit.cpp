@@ -1,6 +1,7 @@
 // Parsing a source into a saved unit, and a saved unit into a browse file.
 #include "outside/frontend/SourceUnit.h"
 
+#include "browsefile/vxlhandoff.h"
 #include "browsefile/vxlpriv.h"
 #include "outside/frontend/FirstInclusions.h"
 #include "outside/frontend/FrontEndState.h"
@@ -309,6 +310,88 @@ int Preprocess(const PreprocessRequest& r)
     return result;
 }
 
+namespace {
+
+// Each entity of the outermost level is written out as soon as it is built
+// and then dropped: a large result is never held whole beside the parse.
+int WriteResultFile(ParsedUnit& unit, FrontEndState& state, const std::string& result, const std::string& error)
+{
+    VxlNode root;
+    // Written in large blocks: a result of a few hundred thousand entities
+    // would otherwise take thousands of small writes.
+    std::vector<char> buffer(size_t(1) << 20);
+    std::ofstream out;
+    out.rdbuf()->pubsetbuf(buffer.data(), std::streamsize(buffer.size()));
+    bool built = false, written = false;
+    try {
+        VxlOptions = VXL_O_ALLCHILDREN;
+        out.open(result, std::ios::binary | std::ios::trunc);
+        if (out.is_open()) {
+            root.WriteMarkedStream(out);   // the header
+            ResultBuilder builder(unit, state);
+            built = builder.Build(&root, [&out](VxlNode* parent) {
+                while (VxlNode* child = parent->GetFirstChild()) {
+                    std::unique_ptr<VxlNode> done(parent->RemoveChild(child));
+                    done->ClearMark();   // as a whole result's writing does
+                    done->WriteRecord(out);
+                }
+            });
+            out.close();
+            written = !out.fail();
+        }
+    } catch (...) {
+        written = false;
+    }
+    if (!built && written) {
+        std::remove(result.c_str());
+        WriteFatal(error, "analysis stopped");
+        return 3;
+    }
+    if (!written) {
+        std::remove(result.c_str());
+        WriteFatal(error, "cannot write the result " + result);
+        return 5;
+    }
+    return 0;
+}
+
+// The analyser of this process takes the result in memory: each entity of
+// the outermost level goes to it as soon as it is built, as it would go to
+// the file, and no file is written. The receiver ends the hand-off only when
+// it cannot take what it is given; a stop comes as the builder's own.
+int HandOver(ParsedUnit& unit, FrontEndState& state, const VxlEntityReceiver& receiver, const std::string& error)
+{
+    VxlNode root;
+    bool built = false, handed = true;
+    try {
+        VxlOptions = VXL_O_ALLCHILDREN;
+        ResultBuilder builder(unit, state);
+        built = builder.Build(&root, [&](VxlNode* parent) {
+            while (VxlNode* child = parent->GetFirstChild()) {
+                std::unique_ptr<VxlNode> done(parent->RemoveChild(child));
+                done->ClearMark();
+                if (handed && !VxlHandOver(done.get(), receiver)) {
+                    handed = false;
+                    state.RequestAbort();   // the builder ends at its next entity
+                }
+            }
+        });
+    } catch (...) {
+        handed = false;
+    }
+    if (!handed) {
+        WriteFatal(error, "cannot hand the result over");
+        return 5;
+    }
+    if (!built) {
+        WriteFatal(error, "analysis stopped");
+        return 3;
+    }
+    return 0;
+}
+
+} // namespace
+
 int Compile(const std::string& parsedUnit, const std::string& result)
 {
     FrontEndState& state = FrontEndState::Get();
@@ -329,49 +412,16 @@ int Compile(const std::string& parsedUnit, const std::string& result)
             unit.reset(static_cast<ParsedUnit*>(take(parsedUnit.c_str())));
     }
     int code = 0;
+    const VxlEntityReceiver receiver = state.GetReceiver();
     if (!unit) {
         WriteFatal(error, "cannot load the parsed unit " + parsedUnit);
         code = 4;
-    } else {
-        // Each entity of the outermost level is written out as soon as it is
-        // built and then dropped: a large result is never held whole beside
-        // the parse.
-        VxlNode root;
-        // Written in large blocks: a result of a few hundred thousand
-        // entities would otherwise take thousands of small writes.
-        std::vector<char> buffer(size_t(1) << 20);
-        std::ofstream out;
-        out.rdbuf()->pubsetbuf(buffer.data(), std::streamsize(buffer.size()));
-        bool built = false, written = false;
-        try {
-            VxlOptions = VXL_O_ALLCHILDREN;
-            out.open(result, std::ios::binary | std::ios::trunc);
-            if (out.is_open()) {
-                root.WriteMarkedStream(out);   // the header
-                ResultBuilder builder(*unit, state);
-                built = builder.Build(&root, [&out](VxlNode* parent) {
-                    while (VxlNode* child = parent->GetFirstChild()) {
-                        std::unique_ptr<VxlNode> done(parent->RemoveChild(child));
-                        done->ClearMark();   // as a whole result's writing does
-                        done->WriteRecord(out);
-                    }
-                });
-                out.close();
-                written = !out.fail();
-            }
-        } catch (...) {
-            written = false;
-        }
+    } else if (receiver.take != nullptr) {
+        code = HandOver(*unit, state, receiver, error);
         unit.reset();
-        if (!built && written) {
-            std::remove(result.c_str());
-            WriteFatal(error, "analysis stopped");
-            code = 3;
-        } else if (!written) {
-            std::remove(result.c_str());
-            WriteFatal(error, "cannot write the result " + result);
-            code = 5;
-        }
+    } else {
+        code = WriteResultFile(*unit, state, result, error);
+        unit.reset();
     }
     state.Publish("", 0);
     return code;

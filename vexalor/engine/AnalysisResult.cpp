@@ -88,6 +88,29 @@ size_t PrepareAnalysisResult(const char* path, VxlReadWatch* watch)
     return count;
 }
 
+size_t PrepareHandedResult(const char* path, std::unique_ptr<VxlNode> records, bool damaged)
+{
+    if (path == nullptr)
+        return 0;
+    Prepared p;
+    size_t count = 0;
+    if (damaged || records == nullptr) {
+        p.damaged = true;
+    } else {
+        p.records = std::move(records);
+        try {
+            count = MergeNameSpacesBelow(p.records.get());
+        } catch (...) {
+            p.records.reset();
+            p.damaged = true;
+            count = 0;
+        }
+    }
+    std::lock_guard<std::mutex> lock(g_lock);
+    PreparedResults()[path] = std::move(p);
+    return count;
+}
+
 void DiscardPreparedResult(const char* path)
 {
     Prepared gone;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
 class VxlNode;
 class VxlReadWatch;
@@ -30,6 +31,10 @@ size_t MergeNameSpacesBelow(VxlNode* node);
 // and may end it: a stopped read frees what it read and prepares nothing, so
 // the module keeps its children.
 size_t PrepareAnalysisResult(const char* path, VxlReadWatch* watch = nullptr);
+// The same for a result the front end handed over in memory: its records
+// prepared for the path as a read of its file would prepare them, or, when
+// the hand-off was damaged, a damaged file. Returns the number of entities.
+size_t PrepareHandedResult(const char* path, std::unique_ptr<VxlNode> records, bool damaged);
 // Deletes what is left of a prepared result: the records when no load took
 // them, else the children they replaced. Called by the worker after the load.
 void DiscardPreparedResult(const char* path);

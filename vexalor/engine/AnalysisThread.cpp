@@ -3,6 +3,7 @@
 
 #include "vexalor/engine/CHidePredicate.h"
 
+#include "browsefile/vxlhandoff.h"
 #include "browsefile/vxliterator.h"
 #include "vexalor/engine/AnalyserHeap.h"
 #include "vexalor/engine/AnalysisResult.h"
@@ -261,7 +262,12 @@ int CAnalysisThread::Run()
         m_entitiesRead = 0;
         SetState(LOADING);
         ResultReadWatch watch(m_entitiesRead, [this] { return Halted(); });
-        m_resultEntities = PrepareAnalysisResult(m_resultPath.c_str(), &watch);
+        if (m_handed.handed)
+            m_resultEntities = PrepareHandedResult(m_resultPath.c_str(), std::move(m_handed.records),
+                                                   m_handed.damaged);
+        else
+            m_resultEntities = PrepareAnalysisResult(m_resultPath.c_str(), &watch);
+        m_handed = HandedResult();
         if (!Halted()) {
             m_host.NotifyResult(m_resultPath.c_str(), m_moduleItem);
             resultKept = PreparedResultLoaded(m_resultPath.c_str());
@@ -567,9 +573,7 @@ bool CAnalysisThread::Parse()
         if (missing == nullptr && m_frontEnd.execl == nullptr)
             missing = "execl_compiler";
         else if (missing == nullptr)
-            m_frontEnd.execl("cc1plus", m_inputPath.c_str(), "-o", "-", "-vexalor", m_resultPath.c_str(),
-                             "-fsyntax-only", "-fexceptions", "-fdollars-in-identifiers", "-fenum-int-equiv",
-                             "-quiet", nullptr);
+            Compile();
     } catch (...) {
         Trace("Exception in cc1plus.so\n");
     }
@@ -581,6 +585,45 @@ bool CAnalysisThread::Parse()
         return false;
     }
     return !Halted();
+}
+
+void CAnalysisThread::Compile()
+{
+    m_handed = HandedResult();
+    // A front end that can hand its result over in memory does, on this
+    // thread: the result's records are built here as its file's read would
+    // build them, without the file. The count shows as the read's would.
+    using ReceiverFn = void (*)(const VxlEntityReceiver*);
+    const auto receive = reinterpret_cast<ReceiverFn>(FindToolEntry(m_frontEnd, "set_result_receiver"));
+    std::unique_ptr<VxlHandedTree> handed;
+    ResultReadWatch counted(m_entitiesRead, [] { return false; });
+    if (receive != nullptr) {
+        m_entitiesRead = 0;
+        handed = std::make_unique<VxlHandedTree>(&counted);
+        const VxlEntityReceiver receiver = handed->Receiver();
+        receive(&receiver);
+    }
+    struct Unset {
+        ReceiverFn receive;
+        ~Unset()
+        {
+            if (receive != nullptr)
+                receive(nullptr);
+        }
+    } unset{receive};
+    const int code = m_frontEnd.execl("cc1plus", m_inputPath.c_str(), "-o", "-", "-vexalor", m_resultPath.c_str(),
+                                      "-fsyntax-only", "-fexceptions", "-fdollars-in-identifiers",
+                                      "-fenum-int-equiv", "-quiet", nullptr);
+    if (!handed)
+        return;
+    // A result the front end could not hand over whole shows as a damaged
+    // file would; a stopped or failed one as no file.
+    if (handed->Damaged()) {
+        m_handed.handed = m_handed.damaged = true;
+    } else if (code == 0 && !handed->Stopped()) {
+        m_handed.handed = true;
+        m_handed.records = handed->TakeRoot();
+    }
 }
 
 std::string CAnalysisThread::TidyPath(const std::string& path)

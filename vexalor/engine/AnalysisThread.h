@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -87,6 +88,9 @@ public:
     bool PreprocessAndParse();
     bool Preprocess();
     bool Parse();
+    // The front end's run over the parsed unit, its result taken in memory
+    // when it hands it over (m_handed), else left in the result file.
+    void Compile();
     int BindTool(const char* library, ToolBinding* binding);
 
     // Merges the analysed module with the other modules of its project. The
@@ -160,6 +164,13 @@ private:
     std::string m_macros;
     std::string m_directories;
     std::vector<FileError> m_errors;
+    // The result as the front end handed it over in memory, when it did:
+    // the records (null when damaged), taken by the read's step.
+    struct HandedResult {
+        bool handed = false;
+        bool damaged = false;
+        std::unique_ptr<VxlNode> records;
+    } m_handed;
     uintptr_t m_moduleItem;
     VxlNode* m_moduleNode;
 

@@ -1,9 +1,13 @@
 // The front-end libraries over libclang, called as the analyser calls them.
 #include "tests/outside/frontend/TreeDump.h"
+#include "browsefile/vxlhandoff.h"
+#include "tests/TestPaths.h"
+#include "tests/browsefile/FullDump.h"
 #include "vexalor/engine/ToolBinding.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <dlfcn.h>
@@ -11,10 +15,12 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <memory>
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 #include "tests/outside/frontend/ToolPath.h"
 #include "tests/PipeWatchdog.h"
 
@@ -74,6 +80,37 @@ protected:
         VxlNode root;
         root.ReadFile(result.c_str());
         *dump = DumpTree(&root);
+        return 0;
+    }
+
+    // Both steps with the result taken in memory, as the analyser takes it:
+    // the full dump of what was taken, or "" when the hand-off failed.
+    int AnalyseHanded(const fs::path& source, std::string* dump, const std::string& macros = "",
+                      const std::string& dirs = "")
+    {
+        fs::path unit = m_dir / "unit.ast", error = m_dir / "error.txt", macroDump = m_dir / "macros.txt";
+        fs::path out = m_dir / "out.txt", result = m_dir / "handed.vxl";
+        int rc = m_cpp.preprocess(source.c_str(), unit.c_str(), error.c_str(), macroDump.c_str(), macros.c_str(),
+                                  dirs.c_str(), 1, 1, 1, 0, 1, 0);
+        if (rc != 0)
+            return rc;
+        using ReceiverFn = void (*)(const VxlEntityReceiver*);
+        auto receive = reinterpret_cast<ReceiverFn>(FindToolEntry(m_cc1, "set_result_receiver"));
+        if (receive == nullptr)
+            return -2;
+        VxlHandedTree taken;
+        const VxlEntityReceiver receiver = taken.Receiver();
+        receive(&receiver);
+        m_cc1.set_output_file(out.c_str());
+        m_cc1.set_error_file(error.c_str());
+        rc = m_cc1.execl("cc1plus", unit.c_str(), "-o", "-", "-vexalor", result.c_str(), "-fsyntax-only",
+                         "-fexceptions", "-fdollars-in-identifiers", "-fenum-int-equiv", "-quiet", nullptr);
+        receive(nullptr);
+        EXPECT_FALSE(fs::exists(result)) << "no file is written for a result taken in memory";
+        std::unique_ptr<VxlNode> root = taken.TakeRoot();
+        if (rc != 0 || root == nullptr)
+            return rc == 0 ? -1 : rc;
+        *dump = FullDump(root.get());
         return 0;
     }
 
@@ -686,4 +723,35 @@ TEST_F(FrontEnd, TextsKeepEveryKindOfTokenAsTheCompilerReadsIt)
                     "  cls Box<T> | struct Box<T> @lexing.cpp:13\n"
                     "  met h | ::Lexing::Box<::Lexing::Box<int>> h(int &&a, int *p = 0, bool q = 1 == 2, int r = 4 << 1) a0 "
                     "@lexing.cpp:14\n");
+}
+
+TEST_F(FrontEnd, AResultTakenInMemoryHoldsWhatItsFileHolds)
+{
+    // The fixture of the fidelity test (a library's headers, macros, every
+    // kind of entity) and a source of comments, typedefs and nested scopes.
+    const fs::path fixture = fs::path(QlmTestDataDir()) / "fidelity";
+    struct Case {
+        fs::path source;
+        std::string macros, dirs;
+    };
+    const std::vector<Case> cases = {
+        {fixture / "main.cpp", "FIXTURE_LEVEL=2\x01", fixture.string() + "\x01"},
+        {Write("mixed.cpp", "/// A counter.\nnamespace n { namespace { int hidden; }\n"
+                            "typedef struct { int x; } Point;\n"
+                            "class C { public: /** Adds. */ int Add(int a, int b = 2) const;\n"
+                            "protected: static const char* s_name; C& operator+=(const C&);\n"
+                            "private: struct In { double d; }; };\n"
+                            "template <class T> class Box { T m_value; }; class Later; }\n"),
+         "", ""},
+    };
+    for (const Case& c : cases) {
+        std::string handed;
+        ASSERT_EQ(AnalyseHanded(c.source, &handed, c.macros, c.dirs), 0) << c.source;
+        std::string ignored;
+        ASSERT_EQ(Analyse(c.source, &ignored, c.macros, c.dirs), 0) << c.source;
+        VxlNode root;
+        root.ReadFile((m_dir / "result.vxl").c_str());
+        EXPECT_EQ(handed, FullDump(&root)) << c.source;
+        EXPECT_GT(std::count(handed.begin(), handed.end(), '\n'), 10) << c.source;
+    }
 }

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <unistd.h>
 #include <string>
 #include <vector>
@@ -198,6 +199,28 @@ TEST_F(ResultFile, APreparedResultIsTakenAndWhatItReplacedCanGoBack)
     EXPECT_EQ(LoadAnalysisResult(m_path.c_str(), &module), ANALYSIS_LOADED);
     DiscardPreparedResult(m_path.c_str());
     EXPECT_EQ(DumpTree(&module), "nsp geo | geo @:0\n  cls A | class A @:0\n  cls B | class B @:0\n");
+}
+
+// A result the front end handed over in memory is prepared as a read file's
+// would be, with no file at the path; a damaged hand-off loads as a damaged file.
+TEST_F(ResultFile, AHandedResultIsPreparedAsAReadOneAndADamagedOneKeepsTheOldChildren)
+{
+    fs::remove(m_path);
+    auto records = std::make_unique<VxlNode>();
+    Add(Add(records.get(), new VxlNameSpace, "geo", "geo"), new VxlPrivClass, "A", "class A");
+    Add(Add(records.get(), new VxlNameSpace, "geo", "geo"), new VxlPrivClass, "B", "class B");
+    EXPECT_EQ(PrepareHandedResult(m_path.c_str(), std::move(records), false), 3u);
+    VxlPrivModule module;
+    Add(&module, new VxlPrivClass, "Old", "class Old");
+    EXPECT_EQ(LoadAnalysisResult(m_path.c_str(), &module), ANALYSIS_LOADED);
+    EXPECT_EQ(DumpTree(&module), "nsp geo | geo @:0\n  cls A | class A @:0\n  cls B | class B @:0\n");
+    DiscardPreparedResult(m_path.c_str());
+
+    EXPECT_EQ(PrepareHandedResult(m_path.c_str(), nullptr, true), 0u);
+    EXPECT_EQ(LoadAnalysisResult(m_path.c_str(), &module), ANALYSIS_DAMAGED);
+    EXPECT_EQ(DumpTree(&module), "nsp geo | geo @:0\n  cls A | class A @:0\n  cls B | class B @:0\n");
+    DiscardPreparedResult(m_path.c_str());
+    EXPECT_EQ(LoadAnalysisResult(m_path.c_str(), &module), ANALYSIS_NO_FILE);
 }
 
 // A namespace reopened many times, with namespaces reopened inside it, ends

@@ -431,9 +431,10 @@ TEST_F(AnalyserWalk, StopWhileALargeResultIsShownLeavesTheModuleAsItWas)
     EXPECT_EQ(m_app->GetHideOptions(), 7u);
 }
 
-// Stop while a very large result is read back: the read ends where it is,
+// Stop while a very large result is taken from the front end (its entities
+// found and handed over as they are built): the hand-off ends where it is,
 // nothing of it reaches the browser, and the module keeps its nodes and items.
-TEST_F(AnalyserWalk, StopWhileALargeResultIsReadLeavesTheModuleAsItWas)
+TEST_F(AnalyserWalk, StopWhileALargeResultIsTakenLeavesTheModuleAsItWas)
 {
     const std::string source = Write("read.h", "class A { public: void f(); };\nclass B { int b; };\n");
     Analyse(source);
@@ -473,8 +474,10 @@ TEST_F(AnalyserWalk, StopWhileALargeResultIsReadLeavesTheModuleAsItWas)
         frame->OnTimer(VXL_STATUS_TIMER);
         const std::string status = frame->GetMessageText().GetString();
         if (seen.empty() || seen.back() != status) seen.push_back(status);
-        // Project > Stop Analysis, from the menu bar's handler, once the read is under way.
-        if (status.rfind("Reading the result...  Entities read: ", 0) == 0)
+        // Project > Stop Analysis, from the menu bar's handler, once entities are handed over.
+        const size_t found = status.find("Entities found: ");
+        if (thread->GetState() == CAnalysisThread::PARSING && found != std::string::npos &&
+            std::stoul(status.substr(found + 16)) > 0)
             frame->SendMessage(WM_COMMAND, ID_PROJECT_STOP, 0);
     });
     timer.start();
@@ -484,9 +487,7 @@ TEST_F(AnalyserWalk, StopWhileALargeResultIsReadLeavesTheModuleAsItWas)
     timer.stop();
     ASSERT_FALSE(seen.empty());
     const std::string& last = seen.back();
-    ASSERT_EQ(last.rfind("Reading the result...  Entities read: ", 0), 0u) << last;
-    // The read is told its progress every 4,096 records.
-    EXPECT_EQ(std::stoul(last.substr(last.rfind(' ') + 1)) % 4096, 0u) << last;
+    ASSERT_NE(last.find("Entities found: "), std::string::npos) << last;
     EXPECT_FALSE(filled) << "the stopped result reached the browser";
     EXPECT_NE(Messages().back().find("analysis stopped"), std::string::npos) << Messages().back();
     EXPECT_EQ(children(), before);

@@ -811,19 +811,15 @@ bool Present(const char* text)
 
 } // namespace
 
-bool VxlHandOver(VxlNode* node, const VxlEntityReceiver& receiver, uint32_t depth)
+void VxlPrepareHanded(VxlHandedEntity& e, uint32_t kind)
 {
-    VxlCheckAllocation();
-    const uint32_t kind = node->m_kind;
-    uint8_t* const access = node->AccessField();
-    if (!HandsBaseOnly(kind) || HasAccess(kind) != (access != nullptr))
+    if (!HandsBaseOnly(kind) || HasAccess(kind) != (e.attribute >= 0))
         throw VXL_E_WRITE;
-    // The flags as WriteBase writes them, and the node changed as it changes it.
-    uint32_t& flags = node->m_flags;
-    flags |= VXL_F_PACKED;
-    if (node->m_comment != nullptr && node->m_comment[0] == 0)
-        node->DropText(node->m_comment);
-    if (node->m_comment != nullptr)
+    // The flags as WriteBase writes them.
+    uint32_t flags = e.flags | VXL_F_PACKED;
+    if (e.comment != nullptr && e.comment[0] == 0)
+        e.comment = nullptr;
+    if (e.comment != nullptr)
         flags |= VXL_F_COMMENT;
     else
         flags &= ~VXL_F_COMMENT;
@@ -832,52 +828,71 @@ bool VxlHandOver(VxlNode* node, const VxlEntityReceiver& receiver, uint32_t dept
     flags &= 0xFF;
     if (flags & VXL_F_EXTENDED)
         throw VXL_E_WRITE;   // its record would hold more than the base fields
-
-    VxlHandedEntity e{};
-    std::memcpy(e.tag, node->m_tag, 3);
     e.flags = flags;
-    e.depth = depth;
-    e.attribute = access != nullptr ? *access : -1;
-    // The record's size as WriteRecord counts it: tag, flags, length, payload.
-    size_t size = 4 + 4 + 2 + PackedSize(node->m_name);
-    e.name = node->m_name;
-    if (kind & VXL_KIND_SECONDNAME) {
-        e.secondName = node->m_secondName;
+    // What the record carries, and its size as WriteRecord counts it: tag,
+    // flags, length, payload.
+    size_t size = 4 + 4 + 2 + PackedSize(e.name);
+    if (kind & VXL_KIND_SECONDNAME)
         size += PackedSize(e.secondName);
-    }
+    else
+        e.secondName = nullptr;
     if (kind & VXL_KIND_POSITION) {
-        e.line = node->m_line;
-        e.file = node->m_file;
         size += 4 + PackedSize(e.file);
-        if (flags & VXL_F_RELPATH) {
-            e.relativePath = node->m_relativePath;
+        if (flags & VXL_F_RELPATH)
             size += PackedSize(e.relativePath);
-        }
-        if (flags & VXL_F_INPROJECT) {
-            e.inProject = static_cast<uint8_t>(node->m_inProject);
+        else
+            e.relativePath = nullptr;
+        if (flags & VXL_F_INPROJECT)
             size += 1;
-        }
+        else
+            e.inProject = 0;
+    } else {
+        e.line = 0;
+        e.file = e.relativePath = nullptr;
+        e.inProject = 0;
     }
-    if (node->m_comment != nullptr) {
-        e.comment = node->m_comment;
+    if (e.comment != nullptr)
         size += PackedSize(e.comment);
-    }
-    if (kind & VXL_KIND_FIRSTTEXT) {
-        e.firstText = node->m_firstText;
+    if (kind & VXL_KIND_FIRSTTEXT)
         size += PackedSize(e.firstText);
-    }
-    if (kind & VXL_KIND_SECONDTEXT) {
-        e.secondText = node->m_secondText;
+    else
+        e.firstText = nullptr;
+    if (kind & VXL_KIND_SECONDTEXT)
         size += PackedSize(e.secondText);
-    }
-    if (access != nullptr)
+    else
+        e.secondText = nullptr;
+    if (e.attribute >= 0)
         size += 1;
-    flags |= VXL_F_CONTENT;
     if (size < 5 || size > VXL_MAX_RECORD)
         throw VXL_E_WRITE;
+}
+
+bool VxlHandOver(VxlNode* node, const VxlEntityReceiver& receiver, uint32_t depth)
+{
+    VxlCheckAllocation();
+    const uint8_t* const access = node->AccessField();
+    VxlHandedEntity e{};
+    std::memcpy(e.tag, node->m_tag, 3);
+    e.flags = node->m_flags;
+    e.depth = depth;
+    e.line = node->m_line;
+    e.attribute = access != nullptr ? *access : -1;
+    e.inProject = static_cast<uint8_t>(node->m_inProject);
+    e.name = node->m_name;
+    e.secondName = node->m_secondName;
+    e.file = node->m_file;
+    e.relativePath = node->m_relativePath;
+    e.comment = node->m_comment;
+    e.firstText = node->m_firstText;
+    e.secondText = node->m_secondText;
+    VxlPrepareHanded(e, node->m_kind);
+    // The node changed as WriteBase changes it.
+    if (e.comment == nullptr && node->m_comment != nullptr)
+        node->DropText(node->m_comment);
+    node->m_flags = e.flags | VXL_F_CONTENT;
     if (receiver.take(receiver.context, &e) == 0)
         return false;
-    if (flags & VXL_F_CHILDREN) {
+    if (node->m_flags & VXL_F_CHILDREN) {
         for (VxlNode* child = node->m_pFirstChild; child != nullptr; child = child->m_pNextSibling) {
             if (!(VxlOptions & VXL_O_ALLCHILDREN) && !child->IsMarked())
                 continue;
@@ -990,6 +1005,17 @@ void VxlHandedTree::Build(const VxlHandedEntity& e)
     VxlNode* added = parent->AppendChild(node.release());
     if (flags & VXL_F_CHILDREN)
         m_open.push_back(added);
+}
+
+std::unique_ptr<VxlNode> VxlHandedTree::TakeEntities()
+{
+    if (m_root == nullptr)
+        return nullptr;
+    auto taken = std::make_unique<VxlNode>();
+    while (VxlNode* child = m_root->GetFirstChild())
+        taken->AppendChild(m_root->RemoveChild(child));
+    m_open.assign(1, m_root.get());
+    return taken;
 }
 
 std::unique_ptr<VxlNode> VxlHandedTree::TakeRoot()

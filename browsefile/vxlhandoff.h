@@ -44,6 +44,13 @@ struct VxlEntityReceiver {
 
 } // extern "C"
 
+// The writer's rules for one entity of the given kind, its fields given as
+// its node holds them: the flags as WriteBase writes them, an empty comment
+// as none, the fields the kind's record does not carry left out. Throws
+// VXL_E_WRITE for a record WriteRecord refuses (past its size), or for a kind
+// whose record holds more than the base fields and an access.
+void VxlPrepareHanded(VxlHandedEntity& entity, uint32_t kind);
+
 // The writer's side: hands the node and its subtree over as WriteRecord
 // writes them (and changes the nodes as it does). False when the receiver
 // ended the hand-off; throws VXL_E_WRITE for a record WriteRecord refuses,
@@ -71,6 +78,9 @@ public:
     size_t Entities() const { return m_entities; }
     // The root whose children are the entities taken; null once damaged or stopped.
     std::unique_ptr<VxlNode> TakeRoot();
+    // The entities taken so far, below a root of their own; the tree goes on
+    // taking, the next entity at the outermost level. Null once damaged or stopped.
+    std::unique_ptr<VxlNode> TakeEntities();
 
 private:
     static int TakeFrom(void* context, const VxlHandedEntity* entity);

@@ -290,22 +290,10 @@ bool ResultBuilder::IsSystemLibrary(clang::SourceLocation location, const clang:
     return file != nullptr && !Facts(file).inMainFolder && m_sources.isInSystemHeader(location);
 }
 
-void ResultBuilder::MarkLibrary(VxlNode* node)
-{
-    // Whatever folders the project lists: the browser's Library Entities
-    // option hides these as it hides those of the project's include folders.
-    for (VxlNode* n = node; n != nullptr; n = node->GetNextInTree(n)) {
-        if (n->GetKind() & VXL_KIND_POSITION) {
-            n->m_flags |= VXL_F_INPROJECT;
-            n->m_inProject = 1;
-        }
-    }
-}
-
-VxlNode* ResultBuilder::Append(VxlNode* into, std::unique_ptr<VxlNode> node)
+BuiltEntities::Entity& ResultBuilder::Append(EntityKind kind, int depth)
 {
     m_state.CountEntity();
-    return into->AppendChild(node.release());
+    return m_built.Add(kind, uint32_t(depth));
 }
 
 std::string ResultBuilder::Cut(const std::string& text, size_t limit)
@@ -322,26 +310,25 @@ namespace {
 
 // The text as a node takes it, cut as Cut cuts it. Most texts are far
 // shorter than the limit: they are taken as they are, without a cut copy.
-const char* WithinLimit(const std::string& text, std::string& cut)
+size_t CutSize(const std::string& text)
 {
     if (text.size() <= ResultBuilder::MAX_TEXT)
-        return text.c_str();
-    cut = ResultBuilder::Cut(text);
-    return cut.c_str();
+        return text.size();
+    return ResultBuilder::Cut(text).size();
 }
 
 } // namespace
 
-void ResultBuilder::SetCut(VxlNode& node, char*& field, const std::string& text)
+void ResultBuilder::SetCut(std::string& field, const std::string& text)
 {
-    std::string cut;
-    node.SetString(field, WithinLimit(text, cut));
+    // As a node's text takes it: up to its first NUL.
+    field.assign(text.data(), std::min(CutSize(text), std::strlen(text.c_str())));
 }
 
-void ResultBuilder::SetNamesCut(VxlNode& node, const std::string& name, const std::string& secondName)
+void ResultBuilder::SetNamesCut(BuiltEntities::Entity& entity, const std::string& name, const std::string& secondName)
 {
-    std::string nameCut, secondCut;
-    node.SetNames(WithinLimit(name, nameCut), WithinLimit(secondName, secondCut));
+    SetCut(entity.name, name);
+    SetCut(entity.secondName, secondName);
 }
 
 const std::string& ResultBuilder::TypeText(clang::QualType type)
@@ -392,14 +379,15 @@ std::string ResultBuilder::StripComment(const std::string& raw)
     return out;
 }
 
-bool ResultBuilder::Build(VxlNode* root, std::function<void(VxlNode*)> written)
+bool ResultBuilder::Build(std::function<void(BuiltEntities&)> written)
 {
     m_written = std::move(written);
-    AddChildren(m_unit.Unit(), root, "", 0);
+    m_built.Clear();
+    AddChildren(m_unit.Unit(), "", 0);
     return !m_stopped;
 }
 
-void ResultBuilder::AddChildren(Cursor parent, VxlNode* into, const std::string& scope, int depth)
+void ResultBuilder::AddChildren(Cursor parent, const std::string& scope, int depth)
 {
     // A list for each level of nesting, kept from one scope to the next: a
     // class's few hundred members need no new room each time.
@@ -436,33 +424,35 @@ void ResultBuilder::AddChildren(Cursor parent, VxlNode* into, const std::string&
             }
         }
         Cursor next = i + 1 < children.size() ? children[i + 1] : nullptr;
-        VxlNode* before = into->GetLastChild();
-        AddCursor(c, next, into, scope, depth);
+        const size_t before = m_built.Size();
+        AddCursor(c, next, scope, depth);
+        // Whatever folders the project lists: the browser's Library Entities
+        // option hides these as it hides those of the project's include folders.
         if (library)
-            for (VxlNode* n = before ? before->GetNextSibling() : into->GetFirstChild(); n; n = n->GetNextSibling())
-                MarkLibrary(n);
+            m_built.MarkLibrary(before);
         if (depth == 0) {
             // Between two entities of the outermost level no token list is in use.
             m_tokens.Trim();
             if (m_written)
-                m_written(into);
+                m_written(m_built);
+            m_built.Clear();
         }
     }
 }
 
 // Only for the kinds MayAdd names.
-void ResultBuilder::AddCursor(Cursor c, Cursor next, VxlNode* into, const std::string& scope, int depth)
+void ResultBuilder::AddCursor(Cursor c, Cursor next, const std::string& scope, int depth)
 {
     if (depth >= MAX_DEPTH)
         return;
     const DeclKind kind = KindOf(c);
     if (kind == DeclKind::Namespace) {
-        AddNamespace(c, into, scope, depth);
+        AddNamespace(c, scope, depth);
     } else if (kind == DeclKind::Unexposed) {
         // A linkage block (extern "C" { ... }, extern "C++" { ... }) declares
         // into the scope around it; the other declarations of no kind of
         // their own hold nothing added here.
-        AddChildren(c, into, scope, depth);
+        AddChildren(c, scope, depth);
     } else if (IsClassKind(kind)) {
         // An unnamed record named by the typedef that follows it belongs to that alias.
         if (IsUnnamed(c) && next != nullptr && KindOf(next) == DeclKind::Typedef) {
@@ -470,12 +460,12 @@ void ResultBuilder::AddCursor(Cursor c, Cursor next, VxlNode* into, const std::s
             if (SameEntity(named, c))
                 return;
         }
-        AddClass(c, into, scope, depth);
+        AddClass(c, scope, depth);
     } else if (kind == DeclKind::Field ||
                (kind == DeclKind::Var && IsClassKind(KindOf(ContextDecl(c->getDeclContext()))))) {
-        AddAttribute(c, into);
+        AddAttribute(c, depth);
     } else if (IsMethodKind(kind)) {
-        AddMethod(c, into);
+        AddMethod(c, depth);
     } else if (kind == DeclKind::Typedef || kind == DeclKind::TypeAlias || kind == DeclKind::TypeAliasTemplate) {
         Cursor record = nullptr;
         if (kind == DeclKind::Typedef) {
@@ -483,7 +473,7 @@ void ResultBuilder::AddCursor(Cursor c, Cursor next, VxlNode* into, const std::s
             if (named != nullptr && IsClassKind(KindOf(named)) && IsUnnamed(named) && IsDefinition(named))
                 record = named;
         }
-        AddAlias(c, into, record, depth);
+        AddAlias(c, record, depth);
     }
 }
 
@@ -497,7 +487,7 @@ bool ResultBuilder::IsUnnamed(Cursor c)
     return !t.empty() && IsUnnamedRecordToken(t[0]->text);
 }
 
-void ResultBuilder::SetPosition(VxlNode* node, Cursor cursor)
+void ResultBuilder::SetPosition(BuiltEntities::Entity& entity, Cursor cursor)
 {
     const clang::FileEntry* file = m_placed.file;
     unsigned line = m_placed.line;
@@ -506,17 +496,19 @@ void ResultBuilder::SetPosition(VxlNode* node, Cursor cursor)
         file = place.file;
         line = place.line;
     }
-    node->m_line = line;
+    entity.line = line;
     if (file != nullptr)
-        node->SetFileName(Facts(file).path.c_str());
+        entity.file = Facts(file).path.c_str();
     if (!MayHaveComment(cursor, file))
         return;
     const clang::RawComment* raw = m_context.getRawCommentForAnyRedecl(cursor);
     if (raw == nullptr)
         return;
     std::string comment = StripComment(raw->getRawText(m_sources).str());
-    if (!comment.empty())
-        SetCut(*node, node->m_comment, comment);
+    if (!comment.empty()) {
+        entity.hasComment = true;
+        SetCut(entity.comment, comment);
+    }
 }
 
 unsigned ResultBuilder::NameOffset(Cursor cursor, const clang::FileEntry** file)
@@ -596,17 +588,16 @@ bool ResultBuilder::MayHaveComment(Cursor cursor, const clang::FileEntry* file)
     return KindOf(cursor) != DeclKind::Field || file == nullptr || Facts(file).mayHoldComments;
 }
 
-void ResultBuilder::AddNamespace(Cursor c, VxlNode* into, const std::string& scope, int depth)
+void ResultBuilder::AddNamespace(Cursor c, const std::string& scope, int depth)
 {
     std::string name = Spelling(c);
     if (name.empty())
         name = "{anonymous}";
     std::string full = scope.empty() ? name : scope + "::" + name;
-    auto node = std::make_unique<VxlNameSpace>();
-    SetNamesCut(*node, name, full);
-    SetPosition(node.get(), c);
-    VxlNode* added = Append(into, std::move(node));
-    AddChildren(c, added, full, depth + 1);
+    BuiltEntities::Entity& entity = Append(EntityKind::NameSpace, depth);
+    SetNamesCut(entity, name, full);
+    SetPosition(entity, c);
+    AddChildren(c, full, depth + 1);
 }
 
 namespace {
@@ -824,7 +815,7 @@ std::string ResultBuilder::ClassName(Cursor c, const TokenList& t, size_t nameIn
     return name;
 }
 
-void ResultBuilder::AddClass(Cursor c, VxlNode* into, const std::string& scope, int depth)
+void ResultBuilder::AddClass(Cursor c, const std::string& scope, int depth)
 {
     const bool definition = IsDefinition(c);
     if (!definition) {
@@ -866,14 +857,14 @@ void ResultBuilder::AddClass(Cursor c, VxlNode* into, const std::string& scope, 
         }
     }
 
-    auto node = std::make_unique<VxlClass>();
-    SetNamesCut(*node, name, second);
-    SetPosition(node.get(), c);
+    BuiltEntities::Entity& entity = Append(EntityKind::Class, depth);
+    SetNamesCut(entity, name, second);
+    SetPosition(entity, c);
     if (!definition)
-        node->m_flags &= ~VXL_F_CHILDREN;
-    VxlNode* added = Append(into, std::move(node));
+        entity.flags &= ~VXL_F_CHILDREN;
+    // The entity's slot may move as its members are added.
     if (definition)
-        AddChildren(c, added, scope.empty() ? name : scope + "::" + name, depth + 1);
+        AddChildren(c, scope.empty() ? name : scope + "::" + name, depth + 1);
 }
 
 std::string ResultBuilder::DeclaratorText(Cursor c, const TokenList& t, bool asTypedef)
@@ -937,7 +928,7 @@ std::string ResultBuilder::DeclaratorText(Cursor c, const TokenList& t, bool asT
     return TokenText::Join(all);
 }
 
-void ResultBuilder::AddAttribute(Cursor c, VxlNode* into)
+void ResultBuilder::AddAttribute(Cursor c, int depth)
 {
     TokenList t = ExtentTokens(c);
     size_t nameIndex = IndexAt(t, NameOffset(c));
@@ -946,11 +937,10 @@ void ResultBuilder::AddAttribute(Cursor c, VxlNode* into)
                            : DeclaratorText(c, t, false);
     if (KindOf(c) == DeclKind::Var)
         text = "static " + text;
-    auto node = std::make_unique<VxlAttribute>();
-    SetNamesCut(*node, Spelling(c), text);
-    node->m_attribute = AccessOf(c);
-    SetPosition(node.get(), c);
-    Append(into, std::move(node));
+    BuiltEntities::Entity& entity = Append(EntityKind::Attribute, depth);
+    SetNamesCut(entity, Spelling(c), text);
+    entity.access = AccessOf(c);
+    SetPosition(entity, c);
 }
 
 void ResultBuilder::MethodTextFromTypes(Cursor c, std::string* name)
@@ -1073,7 +1063,7 @@ const std::string& ResultBuilder::MethodText(Cursor c, std::string* name)
     return text;
 }
 
-void ResultBuilder::AddMethod(Cursor c, VxlNode* into)
+void ResultBuilder::AddMethod(Cursor c, int depth)
 {
     if (!IsFirstDeclaration(c))
         return;   // only the first declaration
@@ -1088,11 +1078,10 @@ void ResultBuilder::AddMethod(Cursor c, VxlNode* into)
         return;
     std::string name;
     const std::string& text = MethodText(c, &name);
-    auto node = std::make_unique<VxlMethod>();
-    SetNamesCut(*node, name, text);
-    node->m_attribute = AccessOf(c);
-    SetPosition(node.get(), c);
-    Append(into, std::move(node));
+    BuiltEntities::Entity& entity = Append(EntityKind::Method, depth);
+    SetNamesCut(entity, name, text);
+    entity.access = AccessOf(c);
+    SetPosition(entity, c);
 }
 
 bool ResultBuilder::IsBuiltinOfSystemHeader(Cursor typedefCursor)
@@ -1103,7 +1092,7 @@ bool ResultBuilder::IsBuiltinOfSystemHeader(Cursor typedefCursor)
     return IsSystemLibrary(location, m_places.Expansion(location, false).file);
 }
 
-void ResultBuilder::AddAlias(Cursor c, VxlNode* into, Cursor record, int depth)
+void ResultBuilder::AddAlias(Cursor c, Cursor record, int depth)
 {
     TokenList t = ExtentTokens(c);
     std::string name = Spelling(c);
@@ -1126,14 +1115,13 @@ void ResultBuilder::AddAlias(Cursor c, VxlNode* into, Cursor record, int depth)
             end = t[end]->text == "<" || t[end]->text == "(" ? SkipGroup(t, end) : end + 1;
         text = "typedef " + TokenText::Join(CleanHead(t, eq + 1, std::min(end, t.size()))) + " " + name;
     }
-    auto node = std::make_unique<VxlAlias>();
-    SetNamesCut(*node, name, text);
-    node->m_attribute = AccessOf(c);
-    SetPosition(node.get(), c);
-    VxlNode* added = Append(into, std::move(node));
+    BuiltEntities::Entity& entity = Append(EntityKind::Alias, depth);
+    SetNamesCut(entity, name, text);
+    entity.access = AccessOf(c);
+    SetPosition(entity, c);
     if (record != nullptr) {
-        added->m_flags |= VXL_F_CHILDREN;
-        AddChildren(record, added, name, depth + 1);
+        entity.flags |= VXL_F_CHILDREN;
+        AddChildren(record, name, depth + 1);
     }
 }
 

@@ -5,6 +5,7 @@
 // is analysed whole while the standard headers it includes are not.
 #pragma once
 
+#include "outside/frontend/BuiltEntities.h"
 #include "outside/frontend/DeclFacts.h"
 #include "outside/frontend/FirstInclusions.h"
 #include "outside/frontend/SourcePlaces.h"
@@ -19,8 +20,6 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-class VxlNode;
 
 namespace clang {
 class ASTContext;
@@ -42,17 +41,18 @@ public:
 
     ResultBuilder(ParsedUnit& unit, FrontEndState& state);
 
-    // Adds the unit's entities as children of `root`; false when stopped by a
-    // request. `written`, when given, is called after each entity of the
-    // outermost level, with `root`, to write out and drop what it holds.
-    bool Build(VxlNode* root, std::function<void(VxlNode*)> written = nullptr);
+    // Finds the unit's entities; false when stopped by a request. `written`
+    // is called after each entity of the outermost level with it and all
+    // it holds, to hand them over (they go once it returns).
+    bool Build(std::function<void(BuiltEntities&)> written);
 
     // The text cut to `limit` bytes on a UTF-8 character boundary.
     static std::string Cut(const std::string& text, size_t limit = MAX_TEXT);
-    // Sets a node's text field to the text, cut as Cut cuts it.
-    static void SetCut(VxlNode& node, char*& field, const std::string& text);
-    // Sets a node's name and second name, each cut as Cut cuts it.
-    static void SetNamesCut(VxlNode& node, const std::string& name, const std::string& secondName);
+    // Sets a text field to the text, cut as Cut cuts it (and, as a node's
+    // text, at its first NUL).
+    static void SetCut(std::string& field, const std::string& text);
+    // Sets an entity's name and second name, each cut as Cut cuts it.
+    static void SetNamesCut(BuiltEntities::Entity& entity, const std::string& name, const std::string& secondName);
     // The type as clang prints it.
     const std::string& TypeText(clang::QualType type);
     // A comment without its markers.
@@ -61,16 +61,18 @@ public:
 private:
     using Cursor = const clang::Decl*;
 
-    void AddChildren(Cursor parent, VxlNode* into, const std::string& scope, int depth);
-    void AddCursor(Cursor cursor, Cursor next, VxlNode* into, const std::string& scope, int depth);
-    void AddNamespace(Cursor cursor, VxlNode* into, const std::string& scope, int depth);
-    void AddClass(Cursor cursor, VxlNode* into, const std::string& scope, int depth);
-    void AddAttribute(Cursor cursor, VxlNode* into);
-    void AddMethod(Cursor cursor, VxlNode* into);
-    void AddAlias(Cursor cursor, VxlNode* into, Cursor anonymousRecord, int depth);
+    // `depth` is the nesting of the entities added: 0 for the outermost level.
+    void AddChildren(Cursor parent, const std::string& scope, int depth);
+    void AddCursor(Cursor cursor, Cursor next, const std::string& scope, int depth);
+    void AddNamespace(Cursor cursor, const std::string& scope, int depth);
+    void AddClass(Cursor cursor, const std::string& scope, int depth);
+    void AddAttribute(Cursor cursor, int depth);
+    void AddMethod(Cursor cursor, int depth);
+    void AddAlias(Cursor cursor, Cursor anonymousRecord, int depth);
 
-    // Appends a found entity and counts it for the progress shown meanwhile.
-    VxlNode* Append(VxlNode* into, std::unique_ptr<VxlNode> node);
+    // Appends a found entity and counts it for the progress shown meanwhile;
+    // the entity's slot is good until the next one is appended.
+    BuiltEntities::Entity& Append(EntityKind kind, int depth);
     // What an entity needs of the file it is declared in, worked out once per file.
     struct FileFacts {
         std::string name;       // as clang gives it
@@ -82,10 +84,9 @@ private:
     // A declaration of the compiler's system headers outside the main file's
     // folder: analysed like any other, and marked as a library entity.
     bool IsSystemLibrary(clang::SourceLocation location, const clang::FileEntry* file);
-    static void MarkLibrary(VxlNode* node);
     // A typedef of a system header that names a basic type of the compiler.
     bool IsBuiltinOfSystemHeader(Cursor typedefCursor);
-    void SetPosition(VxlNode* node, Cursor cursor);
+    void SetPosition(BuiltEntities::Entity& entity, Cursor cursor);
     // The byte offset of the cursor's name in the file it expands in (and that file).
     unsigned NameOffset(Cursor cursor, const clang::FileEntry** file = nullptr);
     // The tokens of a cursor's extent, and of the `more` bytes after it.
@@ -132,7 +133,8 @@ private:
     // The children lists of the scopes being walked, one for each level of nesting.
     std::deque<std::vector<Cursor>> m_childLists;
     size_t m_nesting = 0;
-    std::function<void(VxlNode*)> m_written;
+    std::function<void(BuiltEntities&)> m_written;
+    BuiltEntities m_built;   // the entity of the outermost level being built
     std::string m_mainFolder;   // with its trailing "/"
     std::unordered_map<const clang::FileEntry*, FileFacts> m_files;
     const clang::FileEntry* m_published = nullptr;   // the file the progress names

@@ -313,10 +313,10 @@ int Preprocess(const PreprocessRequest& r)
 namespace {
 
 // Each entity of the outermost level is written out as soon as it is built
-// and then dropped: a large result is never held whole beside the parse.
+// and then dropped: a large result is never held whole beside the parse. Its
+// records are those of the nodes the analyser would build from it.
 int WriteResultFile(ParsedUnit& unit, FrontEndState& state, const std::string& result, const std::string& error)
 {
-    VxlNode root;
     // Written in large blocks: a result of a few hundred thousand entities
     // would otherwise take thousands of small writes.
     std::vector<char> buffer(size_t(1) << 20);
@@ -327,14 +327,17 @@ int WriteResultFile(ParsedUnit& unit, FrontEndState& state, const std::string& r
         VxlOptions = VXL_O_ALLCHILDREN;
         out.open(result, std::ios::binary | std::ios::trunc);
         if (out.is_open()) {
-            root.WriteMarkedStream(out);   // the header
+            VxlNode().WriteMarkedStream(out);   // the header
             ResultBuilder builder(unit, state);
-            built = builder.Build(&root, [&out](VxlNode* parent) {
-                while (VxlNode* child = parent->GetFirstChild()) {
-                    std::unique_ptr<VxlNode> done(parent->RemoveChild(child));
-                    done->ClearMark();   // as a whole result's writing does
-                    done->WriteRecord(out);
-                }
+            VxlHandedTree nodes;
+            built = builder.Build([&](BuiltEntities& entities) {
+                if (!entities.HandOver(nodes.Receiver()))
+                    throw VXL_E_WRITE;
+                const std::unique_ptr<VxlNode> taken = nodes.TakeEntities();
+                if (taken == nullptr)
+                    throw VXL_E_WRITE;
+                for (VxlNode* child = taken->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
+                    child->WriteRecord(out);
             });
             out.close();
             written = !out.fail();
@@ -361,19 +364,14 @@ int WriteResultFile(ParsedUnit& unit, FrontEndState& state, const std::string& r
 // it cannot take what it is given; a stop comes as the builder's own.
 int HandOver(ParsedUnit& unit, FrontEndState& state, const VxlEntityReceiver& receiver, const std::string& error)
 {
-    VxlNode root;
     bool built = false, handed = true;
     try {
         VxlOptions = VXL_O_ALLCHILDREN;
         ResultBuilder builder(unit, state);
-        built = builder.Build(&root, [&](VxlNode* parent) {
-            while (VxlNode* child = parent->GetFirstChild()) {
-                std::unique_ptr<VxlNode> done(parent->RemoveChild(child));
-                done->ClearMark();
-                if (handed && !VxlHandOver(done.get(), receiver)) {
-                    handed = false;
-                    state.RequestAbort();   // the builder ends at its next entity
-                }
+        built = builder.Build([&](BuiltEntities& entities) {
+            if (handed && !entities.HandOver(receiver)) {
+                handed = false;
+                state.RequestAbort();   // the builder ends at its next entity
             }
         });
     } catch (...) {

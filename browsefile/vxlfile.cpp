@@ -362,18 +362,29 @@ void VxlNode::Read(std::istream& in)
     ReadBase(in);
 }
 
+namespace {
+
+// The flags word a record is written with: packed, the comment bit by whether
+// it holds one, extended data as the options allow, nothing of memory's bits.
+uint32_t WrittenFlags(uint32_t flags, bool hasComment)
+{
+    flags |= VXL_F_PACKED;
+    if (hasComment)
+        flags |= VXL_F_COMMENT;
+    else
+        flags &= ~VXL_F_COMMENT;
+    if (VxlOptions & VXL_O_NOEXTENDED)
+        flags &= ~VXL_F_EXTENDED;
+    return flags & 0xFF;
+}
+
+} // namespace
+
 void VxlNode::WriteBase(std::ostream& out)
 {
-    m_flags |= VXL_F_PACKED;
     if (m_comment != nullptr && m_comment[0] == 0)
         DropText(m_comment);
-    if (m_comment != nullptr)
-        m_flags |= VXL_F_COMMENT;
-    else
-        m_flags &= ~VXL_F_COMMENT;
-    if (VxlOptions & VXL_O_NOEXTENDED)
-        m_flags &= ~VXL_F_EXTENDED;
-    m_flags &= 0xFF;
+    m_flags = WrittenFlags(m_flags, m_comment != nullptr);
     WriteU32(out, m_flags);
     m_flags |= VXL_F_CONTENT;
     WriteU16(out, 0);   // length, filled in by WriteRecord
@@ -815,17 +826,9 @@ void VxlPrepareHanded(VxlHandedEntity& e, uint32_t kind)
 {
     if (!HandsBaseOnly(kind) || HasAccess(kind) != (e.attribute >= 0))
         throw VXL_E_WRITE;
-    // The flags as WriteBase writes them.
-    uint32_t flags = e.flags | VXL_F_PACKED;
     if (e.comment != nullptr && e.comment[0] == 0)
         e.comment = nullptr;
-    if (e.comment != nullptr)
-        flags |= VXL_F_COMMENT;
-    else
-        flags &= ~VXL_F_COMMENT;
-    if (VxlOptions & VXL_O_NOEXTENDED)
-        flags &= ~VXL_F_EXTENDED;
-    flags &= 0xFF;
+    const uint32_t flags = WrittenFlags(e.flags, e.comment != nullptr);
     if (flags & VXL_F_EXTENDED)
         throw VXL_E_WRITE;   // its record would hold more than the base fields
     e.flags = flags;
@@ -865,43 +868,6 @@ void VxlPrepareHanded(VxlHandedEntity& e, uint32_t kind)
         size += 1;
     if (size < 5 || size > VXL_MAX_RECORD)
         throw VXL_E_WRITE;
-}
-
-bool VxlHandOver(VxlNode* node, const VxlEntityReceiver& receiver, uint32_t depth)
-{
-    VxlCheckAllocation();
-    const uint8_t* const access = node->AccessField();
-    VxlHandedEntity e{};
-    std::memcpy(e.tag, node->m_tag, 3);
-    e.flags = node->m_flags;
-    e.depth = depth;
-    e.line = node->m_line;
-    e.attribute = access != nullptr ? *access : -1;
-    e.inProject = static_cast<uint8_t>(node->m_inProject);
-    e.name = node->m_name;
-    e.secondName = node->m_secondName;
-    e.file = node->m_file;
-    e.relativePath = node->m_relativePath;
-    e.comment = node->m_comment;
-    e.firstText = node->m_firstText;
-    e.secondText = node->m_secondText;
-    VxlPrepareHanded(e, node->m_kind);
-    // The node changed as WriteBase changes it.
-    if (e.comment == nullptr && node->m_comment != nullptr)
-        node->DropText(node->m_comment);
-    node->m_flags = e.flags | VXL_F_CONTENT;
-    if (receiver.take(receiver.context, &e) == 0)
-        return false;
-    if (node->m_flags & VXL_F_CHILDREN) {
-        for (VxlNode* child = node->m_pFirstChild; child != nullptr; child = child->m_pNextSibling) {
-            if (!(VxlOptions & VXL_O_ALLCHILDREN) && !child->IsMarked())
-                continue;
-            child->ClearMark();
-            if (!VxlHandOver(child, receiver, depth + 1))
-                return false;
-        }
-    }
-    return true;
 }
 
 struct VxlHandedTree::Reading {

@@ -51,12 +51,6 @@ struct VxlEntityReceiver {
 // whose record holds more than the base fields and an access.
 void VxlPrepareHanded(VxlHandedEntity& entity, uint32_t kind);
 
-// The writer's side: hands the node and its subtree over as WriteRecord
-// writes them (and changes the nodes as it does). False when the receiver
-// ended the hand-off; throws VXL_E_WRITE for a record WriteRecord refuses,
-// or for a node whose record holds more than the base fields and an access.
-bool VxlHandOver(VxlNode* node, const VxlEntityReceiver& receiver, uint32_t depth = 0);
-
 // The reader's side: the entities handed over, built under a root as
 // ReadFile builds a file's records, on the thread that takes them. An entity
 // that a read would refuse (or memory running out) leaves it damaged; the

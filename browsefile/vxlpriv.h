@@ -12,7 +12,6 @@
 #include <string_view>
 
 class VxlRecordReader;
-struct VxlEntityReceiver;
 
 // Error codes thrown by value from the file operations.
 enum EVexalorException : int {
@@ -211,7 +210,6 @@ protected:
     // entity handed over in memory (VxlHandedTree).
     void KeepBaseTexts(const std::string_view (&texts)[6], bool (&present)[6]);
     friend class VxlHandedTree;
-    friend bool VxlHandOver(VxlNode* node, const VxlEntityReceiver& receiver, uint32_t depth);
     // Refuses a node that already holds content, then marks it as read.
     void BeginRead();
     // Frees a field's text and leaves the field absent; a text of the block

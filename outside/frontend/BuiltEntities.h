@@ -38,7 +38,7 @@ public:
     // Library Entities option hides them).
     void MarkLibrary(size_t first);
     // Hands them over in order, by the writer's rules; false when the
-    // receiver ended the hand-off. Throws VXL_E_WRITE as VxlHandOver does.
+    // receiver ended the hand-off. Throws VXL_E_WRITE as VxlPrepareHanded does.
     bool HandOver(const VxlEntityReceiver& receiver) const;
     // Empty again, the room kept.
     void Clear() { m_size = 0; }

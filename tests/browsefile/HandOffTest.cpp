@@ -4,11 +4,41 @@
 
 #include "browsefile/vxlhandoff.h"
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace {
+
+// Hands a node tree over as the front end hands its entities: each node's
+// fields by the writer's rules, then its children.
+bool HandOverTree(VxlNode* node, const VxlEntityReceiver& receiver, uint32_t depth = 0)
+{
+    const uint8_t* const access = node->AccessField();
+    VxlHandedEntity e{};
+    std::memcpy(e.tag, node->GetTag(), 3);
+    e.flags = node->GetFlags();
+    e.depth = depth;
+    e.line = node->GetLine();
+    e.attribute = access != nullptr ? *access : -1;
+    e.inProject = static_cast<uint8_t>(node->m_inProject);
+    e.name = node->GetName();
+    e.secondName = node->GetSecondName();
+    e.file = node->GetFile();
+    e.relativePath = node->GetRelativePath();
+    e.comment = node->GetComment();
+    e.firstText = node->GetFirstText();
+    e.secondText = node->GetSecondText();
+    VxlPrepareHanded(e, node->GetKind());
+    if (receiver.take(receiver.context, &e) == 0)
+        return false;
+    if (e.flags & VXL_F_CHILDREN)
+        for (VxlNode* child = node->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
+            if (!HandOverTree(child, receiver, depth + 1))
+                return false;
+    return true;
+}
 
 class HandOff : public BrowseTest {
 protected:
@@ -46,7 +76,7 @@ protected:
         while (VxlNode* child = written.GetFirstChild()) {
             std::unique_ptr<VxlNode> done(written.RemoveChild(child));
             done->ClearMark();
-            EXPECT_TRUE(VxlHandOver(done.get(), receiver));
+            EXPECT_TRUE(HandOverTree(done.get(), receiver));
         }
         EXPECT_FALSE(taken.Damaged());
         std::unique_ptr<VxlNode> root = taken.TakeRoot();
@@ -143,7 +173,7 @@ TEST_F(HandOff, RefusesARecordTheWriterRefusesAndTheKindsItDoesNotCarry)
         VxlHandedTree taken;
         const VxlEntityReceiver receiver = taken.Receiver();
         try {
-            VxlHandOver(node.get(), receiver);
+            HandOverTree(node.get(), receiver);
             ADD_FAILURE() << c.what << ": handed over";
         } catch (EVexalorException e) {
             EXPECT_EQ(e, VXL_E_WRITE) << c.what;
